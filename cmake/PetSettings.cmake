@@ -1,0 +1,28 @@
+# One INTERFACE target carries the language level, warnings and sanitizer flags for every target.
+add_library(pet_settings INTERFACE)
+target_compile_features(pet_settings INTERFACE cxx_std_20)
+target_compile_options(pet_settings INTERFACE -Wall -Wextra)
+target_include_directories(pet_settings INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(pet_settings INTERFACE QT_NO_KEYWORDS)
+
+if(PET_SANITIZE STREQUAL "address")
+    target_compile_options(pet_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(pet_settings INTERFACE -fsanitize=address,undefined)
+elseif(PET_SANITIZE STREQUAL "thread")
+    target_compile_options(pet_settings INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(pet_settings INTERFACE -fsanitize=thread)
+elseif(NOT PET_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "PET_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+# Adds a GoogleTest executable for one folder of tests/; GUI suites get the label "gui".
+function(pet_add_test name)
+    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE pet_settings GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LIBS})
+    if(ARG_GUI)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gui)
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    endif()
+endfunction()

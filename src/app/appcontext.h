@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/configstore.h"
+#include "scene/pettable.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// Absolute paths of the program's files, filled once at start and never changed afterwards (UTF-8).
+struct AppPaths {
+    std::string runDir;
+    std::string binDir;
+    std::string configFile;
+    std::string customCharacterDir;
+    std::string musicDir;
+    std::string bellyDir;
+    std::string bellyDesktopDir;
+    std::string colonDir;
+};
+
+// Switches and flags: 0 or 1, read and written by several threads without a lock.
+struct AppSettings {
+    Shared32 forceDelete{0};
+    Shared32 hourlyChime{0};
+    Shared32 alwaysOnTop{0};
+    Shared32 punishMode{0};
+    Shared32 hungerMode{0};
+    Shared32 autostart{0};
+    Shared32 guardEnabled{0};
+    Shared32 bowlWalking{0};
+    Shared32 balloonShown{0};
+    Shared32 firstRun{0};
+};
+
+// Primary-screen geometry the scene and the behaviour engine work in.
+struct ScreenGeometry {
+    Shared32 screenWidth{0};
+    Shared32 screenHeight{0};
+    Shared32 horizonY{0};
+};
+
+// Full paths dropped on the bowl, oldest first. Guarded by eatQueueLock.
+using EatQueue = std::deque<std::string>;
+
+// Everything the program shares between its threads, owned by one object that start-up creates and
+// passes to the routines, so a test can build a fresh one. Lock order: actionLock before sceneLock or
+// eatQueueLock; in practice no path holds two at once.
+struct AppContext {
+    AppPaths paths;
+    AppSettings settings;
+    ScreenGeometry screen;
+    ConfigStore config;
+
+    PetTable pets;            // sceneLock
+    EatQueue eatQueue;        // eatQueueLock
+    std::mutex sceneLock;
+    std::mutex actionLock;
+    std::mutex eatQueueLock;
+
+    std::jthread behaviourThread;
+    Shared32 clickThread{0};  // 1 while a left-press worker runs
+    Shared32 targetMarker{0}; // scene object id of the flight marker
+    std::string eatingFile;   // behaviour thread only
+};

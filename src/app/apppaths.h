@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+struct AppPaths;
+
+// Folder the program keeps its files under: the executable's folder, or, when that is not writable
+// (a system-wide install), $XDG_DATA_HOME/deskpet.
+std::string RunDirectory(const std::string &executablePath);
+// Fills every path of AppPaths from the run directory.
+void FillAppPaths(AppPaths &paths, const std::string &runDir);
+// Creates the program's folders in their fixed order (bin first, so the nested ones have a parent).
+void EnsureAppDirectories(const AppPaths &paths);
+// Content of the launch record: run directory, "||", executable file name; GBK, no line break.
+std::string LaunchRecord(const std::string &runDir, const std::string &executableName);

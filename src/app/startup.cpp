@@ -1,0 +1,66 @@
+#include "app/startup.h"
+
+#include "app/appcontext.h"
+#include "app/apppaths.h"
+#include "app/mainwindow.h"
+#include "app/settingkeys.h"
+#include "platform/filebytes.h"
+#include "platform/singleinstance.h"
+#include "platform/userdirs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace {
+
+constexpr const char *InstanceName = "ZQV76401341zc";
+
+void showSecondCopyWarning()
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("友情提醒:"), QStringLiteral("已经有一个桌宠了哦,请勿重复运行"),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+void prepareFiles(AppContext &context)
+{
+    const std::string exe = UserDirs::executablePath();
+    const std::string exeName = exe.substr(exe.find_last_of('/') + 1);
+    FillAppPaths(context.paths, RunDirectory(exe));
+    EnsureAppDirectories(context.paths);
+    context.config.setPath(context.paths.configFile);
+    context.config.WriteSetting(SettingKeys::HomeDir, context.paths.binDir);
+    context.config.WriteSetting(SettingKeys::ProcessName, exeName);
+    const std::string dataDir = UserDirs::appDataDir();
+    UserDirs::ensureDirectory(dataDir);
+    FileBytes::write(dataDir + "/pmrk.dat", LaunchRecord(context.paths.runDir, exeName));
+}
+
+} // namespace
+
+int RunProgram(int argc, char **argv)
+{
+    // Global positions and the input shape need X; under a Wayland session go through XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+
+    auto context = std::make_unique<AppContext>();
+
+    SingleInstance instance(QString::fromLatin1(InstanceName));
+    if (!instance.acquire()) {
+        showSecondCopyWarning();
+        instance.askRunningCopyToRaise();
+        return 0;
+    }
+
+    prepareFiles(*context);
+
+    MainWindow window(*context);
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &MainWindow::raiseForSecondCopy);
+    window.show();
+    return app.exec();
+}
