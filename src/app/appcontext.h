@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/configstore.h"
+#include "scene/characterimageset.h"
 #include "scene/pettable.h"
+#include "scene/random.h"
 
 #include <atomic>
 #include <cstdint>
@@ -9,6 +11,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+class Scene;
+class PetUi;
+class SoundPlayer;
 
 // Absolute paths of the program's files, filled once at start and never changed afterwards (UTF-8).
 struct AppPaths {
@@ -65,4 +71,13 @@ struct AppContext {
     Shared32 clickThread{0};  // 1 while a left-press worker runs
     Shared32 targetMarker{0}; // scene object id of the flight marker
     std::string eatingFile;   // behaviour thread only
+
+    CharacterImageSet images; // read-only once loaded
+    RandomSource random;
+    Shared32 sizeSlider{10};  // the character-size slider; pets are drawn at sizeSlider x 100 per mille
+
+    // Set up by the main window before the first pet exists; they outlive every thread that uses them.
+    Scene *scene = nullptr;
+    PetUi *ui = nullptr;
+    SoundPlayer *sounds = nullptr;
 };
