@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 MainWindow::MainWindow(AppContext &context, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool | Qt::NoDropShadowWindowHint), m_context(context)
@@ -23,7 +24,8 @@ void MainWindow::raiseForSecondCopy()
         show();
     if (isMinimized())
         showNormal();
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    show();
+    // On the native window, so the X window is kept (QWidget::setWindowFlag would recreate it).
+    if (QWindow *native = windowHandle())
+        native->setFlag(Qt::WindowStaysOnTopHint, true);
     raise();
 }
