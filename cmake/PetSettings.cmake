@@ -15,13 +15,14 @@ elseif(NOT PET_SANITIZE STREQUAL "")
     message(FATAL_ERROR "PET_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
-# Adds a GoogleTest executable for one folder of tests/; GUI suites get the label "gui".
+# Adds a GoogleTest executable for one folder of tests/; GUI suites get the label "gui" and run one at a
+# time, since they share the X server and its pointer.
 function(pet_add_test name)
     cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE pet_settings GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LIBS})
     if(ARG_GUI)
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gui)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gui RUN_SERIAL TRUE)
     else()
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
     endif()
