@@ -15,6 +15,7 @@
 class Scene;
 class PetUi;
 class SoundPlayer;
+class CursorConfiner;
 
 // Absolute paths of the program's files, filled once at start and never changed afterwards (UTF-8).
 struct AppPaths {
@@ -66,8 +67,8 @@ struct AppContext {
     std::mutex sceneLock;
     std::mutex actionLock;
     std::mutex eatQueueLock;
+    std::mutex attributeLock; // makes each change of the main pet's satiety or mood whole; taken alone
 
-    std::jthread behaviourThread;
     Shared32 clickThread{0};  // 1 while a left-press worker runs
     Shared32 targetMarker{0}; // scene object id of the flight marker
     std::string eatingFile;   // behaviour thread only
@@ -80,4 +81,8 @@ struct AppContext {
     Scene *scene = nullptr;
     PetUi *ui = nullptr;
     SoundPlayer *sounds = nullptr;
+    CursorConfiner *cursor = nullptr; // holds the pointer during a punishment flight; none = not held
+
+    // Last member: destroyed (stopped and joined) first, while everything it uses is still alive.
+    std::jthread behaviourThread;
 };

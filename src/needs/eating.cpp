@@ -1,0 +1,83 @@
+#include "needs/eating.h"
+
+#include "app/appcontext.h"
+#include "needs/attributes.h"
+#include "platform/destroyfile.h"
+#include "platform/recyclebin.h"
+#include "scene/pet.h"
+#include "scene/petui.h"
+#include "scene/pets.h"
+
+#include <array>
+#include <cctype>
+#include <utility>
+
+namespace {
+
+struct Food {
+    std::string_view text; // "QQ" and "bilibili" are matched in any letter case, kept lower case here
+    int satiety;
+};
+
+constexpr std::array<Food, 6> FoodTable{{
+    {"鸡腿", 10},
+    {"猪腿", 15},
+    {"烤全羊", 20},
+    {"qq", -10},
+    {"bilibili", 50},
+    {"新建", 2},
+}};
+constexpr int PlainFood = 1;
+
+void ShowBowl(AppContext &context, PetUi::BowlPicture picture)
+{
+    if (context.ui)
+        context.ui->setBowlPicture(picture);
+}
+
+} // namespace
+
+int FoodValue(std::string_view path)
+{
+    // Folding ASCII letters leaves the bytes of other UTF-8 characters alone, so the Chinese texts
+    // still match exactly while "QQ" and "bilibili" match in any case.
+    std::string folded(path);
+    for (char &c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const Food &food : FoodTable) {
+        if (folded.find(food.text) != std::string::npos)
+            return food.satiety;
+    }
+    return PlainFood;
+}
+
+void EatNextFile(AppContext &context)
+{
+    std::string path;
+    {
+        std::lock_guard lock(context.eatQueueLock);
+        if (context.eatQueue.empty())
+            return;
+        path = std::move(context.eatQueue.front());
+        context.eatQueue.pop_front();
+    }
+    context.eatingFile = path;
+    ShowBowl(context, PetUi::BowlPicture::Full);
+    if (context.pets.count() >= 1) {
+        Pet &pet = PetAt(context, 1);
+        if (pet.satiety >= 1 && pet.satiety <= 100) {
+            // A new meal counts its frames from the first; one eaten while the last still runs does not
+            // lengthen it. A meal cut short by a drag left its count behind, so start again from 0.
+            if (pet.action != Eat)
+                pet.eatFrame = 0;
+            pet.action = Eat;
+            pet.busy = 1;
+            if (context.settings.forceDelete)
+                FileDestroyer::DestroyFile(path);
+            else
+                RecycleBin::RecycleFile(path);
+            ChangeSatiety(context, FoodValue(path));
+        }
+    }
+    ShowBowl(context, PetUi::BowlPicture::Resting);
+}

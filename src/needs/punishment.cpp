@@ -1,0 +1,68 @@
+#include "needs/punishment.h"
+
+#include "app/appcontext.h"
+#include "scene/motion.h"
+#include "scene/pet.h"
+#include "scene/petui.h"
+#include "scene/pets.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<int, int>, 8> ShakePattern{{
+    {-3, -3}, {-5, 0}, {-3, 3}, {0, 5}, {3, 3}, {5, 0}, {3, -3}, {0, -5},
+}};
+constexpr int ShakePasses = 2;
+constexpr int ShakePauseMs = 10;
+
+std::atomic<int> g_runningShakes{0};
+
+} // namespace
+
+int RunningScreenShakes()
+{
+    return g_runningShakes.load();
+}
+
+void ScreenShake(AppContext &context)
+{
+    PetUi *ui = context.ui;
+    if (!ui)
+        return;
+    ui->showScreenshot();
+    for (int pass = 0; pass < ShakePasses; ++pass) {
+        for (size_t move = 0; move < ShakePattern.size(); ++move) {
+            ui->moveScreenshot(ShakePattern[move].first, ShakePattern[move].second);
+            if (move + 1 < ShakePattern.size())
+                std::this_thread::sleep_for(std::chrono::milliseconds(ShakePauseMs));
+        }
+    }
+    ui->moveScreenshot(0, 0);
+    ui->hideScreenshot();
+}
+
+bool PunishPress(AppContext &context, int pet)
+{
+    if (!context.settings.punishMode)
+        return true;
+    if (PetAt(context, pet).action == PunishFlight)
+        return false;
+    const int c = RandomBetween(context, 1, 100);
+    if (PetAt(context, 1).mood >= c)
+        return true;
+    if (RandomBetween(context, 1, 2) == 1) {
+        ++g_runningShakes;
+        std::thread([&context] {
+            ScreenShake(context);
+            --g_runningShakes;
+        }).detach();
+    } else {
+        FlyToRandomTarget(context, pet);
+    }
+    return false;
+}

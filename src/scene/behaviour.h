@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <stop_token>
+
+struct AppContext;
+
+// The life of the pets: one tick every 50 ms on AppContext::behaviourThread.
+
+// Starts the behaviour thread into context.behaviourThread (replacing a stopped one). Window thread.
+void StartBehaviourThread(AppContext &context);
+// Asks the behaviour thread to stop and waits until it has: it ends at a tick boundary, never while it
+// holds a lock. Does nothing when no thread runs.
+void StopBehaviourThread(AppContext &context);
+
+// Time as the loop sees it: now() in milliseconds of a steady clock, sleep(ms) waits. Tests pass a
+// clock whose sleep only advances now().
+struct TickClock {
+    std::function<long long()> now;
+    std::function<void(int ms)> sleep;
+    static TickClock steady();
+};
+
+// The thread body: runs BehaviourTick whenever 50 ms have passed since the last tick started (at once
+// when a tick took longer), otherwise sleeps 10 ms; returns when stop is requested, between ticks.
+void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &clock);
+
+// One tick: eat the oldest dropped file, keep pet 1's satiety in 1-100, then for every pet copy its
+// object's position, choose a new action if it is free, and step it.
+void BehaviourTick(AppContext &context);
+
+// Picks the next action of pet index by a draw of 1-18 (sleep when hungry: hunger mode on and satiety
+// exactly 1) and sets its duration or target.
+void ChooseNextAction(AppContext &context, int index);
+
+// Advances pet index's action by one tick, then shows or moves the hunger balloon.
+void StepPet(AppContext &context, int index);
+
+// The speech balloon was dismissed: the next tick may show a hunger line again. Any thread.
+void BalloonDismissed(AppContext &context);
+
+// The hunger line for a satiety value, or nullptr when that value has none.
+const char *HungerLine(int satiety);
