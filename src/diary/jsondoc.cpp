@@ -1,0 +1,310 @@
+#include "diary/jsondoc.h"
+
+#include "diary/jsonencodings.h"
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace {
+
+using JsonEncodings::RawBytes;
+using Document = rapidjson::GenericDocument<RawBytes>;
+using Value = rapidjson::GenericValue<RawBytes>;
+
+// The texts of true and false, in the code page of the document they come from.
+constexpr const char *TrueGbk = "\xD5\xE6";
+constexpr const char *FalseGbk = "\xBC\xD9";
+constexpr const char *TrueUtf8 = "真";
+constexpr const char *FalseUtf8 = "假";
+
+// A bounded input stream over the caller's bytes; reads past the end see a zero byte, which the
+// reader takes as the end of the text.
+struct TextStream {
+    using Ch = char;
+    const char *begin;
+    const char *p;
+    const char *end;
+
+    Ch Peek() const { return p < end ? *p : '\0'; }
+    Ch Take() { return p < end ? *p++ : '\0'; }
+    size_t Tell() const { return static_cast<size_t>(p - begin); }
+    // Unused output side of the stream concept.
+    Ch *PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    size_t PutEnd(Ch *) { return 0; }
+};
+
+// One token of a path: the member name it spells, and its array index when it is one ("0" or
+// digits not starting with "0"; too large an index saturates, so it is never found and never
+// padded up to).
+struct Token {
+    std::string name;
+    std::optional<size_t> index;
+    bool isAppend() const { return name == "-"; }
+};
+
+std::optional<std::vector<Token>> splitPath(std::string_view path)
+{
+    std::vector<Token> tokens;
+    if (path.empty())
+        return tokens;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = path.find('/', start);
+        std::string_view raw = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        Token token;
+        token.name.reserve(raw.size());
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '~') {
+                token.name += raw[i];
+                continue;
+            }
+            if (i + 1 >= raw.size() || (raw[i + 1] != '0' && raw[i + 1] != '1'))
+                return std::nullopt;
+            token.name += raw[i + 1] == '0' ? '~' : '/';
+            ++i;
+        }
+        const std::string &n = token.name;
+        bool digits = !n.empty() && n.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && (n.size() == 1 || n[0] != '0')) {
+            size_t value = 0;
+            for (char c : n) {
+                size_t d = static_cast<size_t>(c - '0');
+                value = value > (SIZE_MAX - d) / 10 ? SIZE_MAX : value * 10 + d;
+            }
+            token.index = value;
+        }
+        tokens.push_back(std::move(token));
+        if (slash == std::string_view::npos)
+            break;
+        start = slash + 1;
+    }
+    return tokens;
+}
+
+Value::ConstMemberIterator findMember(const Value &object, const std::string &name)
+{
+    Value key(rapidjson::StringRef(name.data(), static_cast<rapidjson::SizeType>(name.size())));
+    return object.FindMember(key);
+}
+
+const Value *resolve(const Value &root, std::string_view path)
+{
+    auto tokens = splitPath(path);
+    if (!tokens)
+        return nullptr;
+    const Value *v = &root;
+    for (const Token &t : *tokens) {
+        if (v->IsObject()) {
+            auto m = findMember(*v, t.name);
+            if (m == v->MemberEnd())
+                return nullptr;
+            v = &m->value;
+        } else if (v->IsArray() && t.index && *t.index < v->Size()) {
+            v = &(*v)[static_cast<rapidjson::SizeType>(*t.index)];
+        } else {
+            return nullptr;
+        }
+    }
+    return v;
+}
+
+template <typename Writer>
+bool writeValue(const Value &value, rapidjson::StringBuffer &buffer)
+{
+    Writer writer(buffer);
+    return value.Accept(writer);
+}
+
+std::string writeJson(const Value &value, bool doubleByte)
+{
+    using SingleByteWriter = rapidjson::Writer<rapidjson::StringBuffer, RawBytes, RawBytes>;
+    using DoubleByteWriter = rapidjson::Writer<rapidjson::StringBuffer, JsonEncodings::DoubleByteOutput, RawBytes>;
+    rapidjson::StringBuffer buffer;
+    bool ok = doubleByte ? writeValue<DoubleByteWriter>(value, buffer) : writeValue<SingleByteWriter>(value, buffer);
+    if (!ok)
+        return {};
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// Whether walking tokens from root for a write stays within MaxPadding for every index; nothing is
+// changed. Once the walk leaves the existing values, every container on the way is new and empty.
+bool paddingAllowed(const Value &root, const std::vector<Token> &tokens)
+{
+    const Value *v = &root;
+    for (const Token &t : tokens) {
+        if (v && v->IsObject()) {
+            auto m = findMember(*v, t.name);
+            v = m == v->MemberEnd() ? nullptr : &m->value;
+        } else if (v && v->IsArray() && t.index) {
+            if (*t.index > v->Size() + JsonDoc::MaxPadding)
+                return false;
+            v = *t.index < v->Size() ? &(*v)[static_cast<rapidjson::SizeType>(*t.index)] : nullptr;
+        } else if (v && v->IsArray() && t.isAppend()) {
+            v = nullptr;
+        } else {
+            if (t.index && *t.index > JsonDoc::MaxPadding)
+                return false;
+            v = nullptr;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+struct JsonDoc::Impl {
+    Document document;
+};
+
+JsonDoc::JsonDoc() = default;
+JsonDoc::~JsonDoc() = default;
+JsonDoc::JsonDoc(JsonDoc &&) noexcept = default;
+JsonDoc &JsonDoc::operator=(JsonDoc &&) noexcept = default;
+
+bool JsonDoc::NewDocument()
+{
+    m_impl.reset();
+    m_mode = 0;
+    auto impl = std::make_unique<Impl>();
+    impl->document.SetObject();
+    m_impl = std::move(impl);
+    return true;
+}
+
+bool JsonDoc::ClearDocument()
+{
+    return NewDocument();
+}
+
+bool JsonDoc::ParseText(std::string_view text, std::uint32_t flags)
+{
+    m_impl.reset();
+    m_mode = flags & DoubleByteMode;
+    auto impl = std::make_unique<Impl>();
+    TextStream stream{text.data(), text.data(), text.data() + text.size()};
+    constexpr unsigned common = rapidjson::kParseFullPrecisionFlag;
+    if (m_mode)
+        impl->document.ParseStream<common, JsonEncodings::DoubleByteInput>(stream);
+    else
+        impl->document.ParseStream<common | rapidjson::kParseValidateEncodingFlag, rapidjson::UTF8<char>>(stream);
+    if (impl->document.HasParseError())
+        return false;
+    m_impl = std::move(impl);
+    return true;
+}
+
+std::string JsonDoc::Serialise(std::uint32_t flags) const
+{
+    if (!m_impl)
+        return {};
+    return writeJson(m_impl->document, ((flags | m_mode) & DoubleByteMode) != 0);
+}
+
+int JsonDoc::CountAt(std::string_view path) const
+{
+    if (!m_impl)
+        return 0;
+    const Value *v = resolve(m_impl->document, path);
+    if (!v)
+        return 0;
+    if (v->IsObject())
+        return static_cast<int>(v->MemberCount());
+    if (v->IsArray())
+        return static_cast<int>(v->Size());
+    return 0;
+}
+
+std::string JsonDoc::GetTextAt(std::string_view path) const
+{
+    if (!m_impl)
+        return {};
+    const Value *v = resolve(m_impl->document, path);
+    if (!v)
+        return {};
+    bool doubleByte = m_mode != 0;
+    if (v->IsString()) {
+        const char *s = v->GetString();
+        const void *zero = std::memchr(s, 0, v->GetStringLength());
+        size_t length = zero ? static_cast<size_t>(static_cast<const char *>(zero) - s) : v->GetStringLength();
+        return std::string(s, length);
+    }
+    if (v->IsBool())
+        return v->GetBool() ? (doubleByte ? TrueGbk : TrueUtf8) : (doubleByte ? FalseGbk : FalseUtf8);
+    if (v->IsDouble()) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.13g", v->GetDouble());
+        return buffer;
+    }
+    if (v->IsInt64())
+        return std::to_string(v->GetInt64());
+    if (v->IsUint64())
+        return std::to_string(v->GetUint64());
+    if (v->IsObject() || v->IsArray())
+        return writeJson(*v, doubleByte);
+    return {};
+}
+
+template <typename Assign>
+bool JsonDoc::setAt(std::string_view path, Assign assign)
+{
+    if (!m_impl)
+        return false;
+    auto tokens = splitPath(path);
+    if (!tokens || !paddingAllowed(m_impl->document, *tokens))
+        return false;
+    Document &doc = m_impl->document;
+    auto &allocator = doc.GetAllocator();
+    Value *v = &doc;
+    for (const Token &t : *tokens) {
+        bool takeAsIndex = v->IsArray() && t.index;
+        bool takeAppend = v->IsArray() && t.isAppend();
+        if (!v->IsObject() && !takeAsIndex && !takeAppend) {
+            // A scalar, a value just created, or an array the token cannot address.
+            if (t.index) {
+                v->SetArray();
+                takeAsIndex = true;
+            } else {
+                v->SetObject();
+            }
+        }
+        if (v->IsObject()) {
+            auto m = v->FindMember(Value(rapidjson::StringRef(t.name.data(), static_cast<rapidjson::SizeType>(t.name.size()))));
+            if (m == v->MemberEnd()) {
+                v->AddMember(Value(t.name.data(), static_cast<rapidjson::SizeType>(t.name.size()), allocator), Value(),
+                             allocator);
+                m = v->MemberEnd() - 1;
+            }
+            v = &m->value;
+        } else if (takeAsIndex) {
+            auto index = static_cast<rapidjson::SizeType>(*t.index);
+            while (v->Size() <= index)
+                v->PushBack(Value(), allocator);
+            v = &(*v)[index];
+        } else {
+            v->PushBack(Value(), allocator);
+            v = &(*v)[v->Size() - 1];
+        }
+    }
+    assign(*v, allocator);
+    return true;
+}
+
+bool JsonDoc::SetTextAt(std::string_view path, std::string_view text)
+{
+    return setAt(path, [text](Value &v, Document::AllocatorType &allocator) {
+        v.SetString(text.data(), static_cast<rapidjson::SizeType>(text.size()), allocator);
+    });
+}
+
+bool JsonDoc::SetIntegerAt(std::string_view path, std::int32_t n)
+{
+    return setAt(path, [n](Value &v, Document::AllocatorType &) { v.SetInt(n); });
+}
