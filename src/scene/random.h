@@ -26,6 +26,13 @@ public:
         return std::uniform_int_distribution<int>(a, b)(m_engine);
     }
 
+    // Replaces the source of the draws (a test's script); an empty draw goes back to the engine.
+    void setDraw(Draw draw)
+    {
+        std::lock_guard lock(m_mutex);
+        m_draw = std::move(draw);
+    }
+
 private:
     std::mutex m_mutex;
     std::mt19937 m_engine;
