@@ -31,6 +31,7 @@ void prepareFiles(AppContext &context)
     FillAppPaths(context.paths, RunDirectory(exe));
     EnsureAppDirectories(context.paths);
     context.config.setPath(context.paths.configFile);
+    FileBytes::removeInterruptedWrites(context.paths.configFile);
     context.config.WriteSetting(SettingKeys::HomeDir, context.paths.binDir);
     context.config.WriteSetting(SettingKeys::ProcessName, exeName);
     const std::string dataDir = UserDirs::appDataDir();

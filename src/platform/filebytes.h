@@ -11,6 +11,9 @@ std::optional<std::string> read(const std::string &path);
 // disk and renamed over the target, so readers see either the old or the new content, never a torn
 // one, even if the process dies or the disk fills. Keeps the old file's permissions. Returns success.
 bool writeAtomic(const std::string &path, const std::string &bytes);
+// Removes what writeAtomic may have left beside path when a process died between writing its temporary
+// file and renaming it. Call only while no other process writes that file.
+void removeInterruptedWrites(const std::string &path);
 // Truncates and writes the file in place (for files that others only read). Returns success.
 bool write(const std::string &path, const std::string &bytes);
 } // namespace FileBytes

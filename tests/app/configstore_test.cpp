@@ -251,6 +251,9 @@ TEST_F(ConfigStoreTest, AWriterKilledMidWriteLeavesACompleteFile)
         for (int i = 0; i < Keys; ++i)
             ASSERT_FALSE(store.ReadSetting("键" + std::to_string(i)).empty()) << "round " << round << " key " << i;
     }
+    // What the killed writers left beside the file is cleared at the next start.
+    FileBytes::removeInterruptedWrites(store.path());
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
 
 } // namespace

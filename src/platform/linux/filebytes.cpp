@@ -1,6 +1,7 @@
 #include "platform/filebytes.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +76,20 @@ bool writeAtomic(const std::string &path, const std::string &bytes)
     }
     ::unlink(tmp.c_str());
     return false;
+}
+
+void removeInterruptedWrites(const std::string &path)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".";
+    std::error_code ec;
+    for (const auto &entry : fs::directory_iterator(target.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        // mkostemp's names: the target's name, a dot and six characters.
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && entry.is_regular_file(ec))
+            fs::remove(entry.path(), ec);
+    }
 }
 
 bool write(const std::string &path, const std::string &bytes)
