@@ -1,21 +1,88 @@
 #include "app/mainwindow.h"
 
 #include "app/appcontext.h"
+#include "app/bowlwidget.h"
+#include "app/overlayui.h"
+#include "platform/desktopservices.h"
+#include "platform/overlayshape.h"
+#include "scene/behaviour.h"
+#include "scene/qtsoundplayer.h"
+#include "scene/scenemodel.h"
+#include "scene/sceneview.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QBitmap>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegion>
 #include <QWindow>
 
-MainWindow::MainWindow(AppContext &context, QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool | Qt::NoDropShadowWindowHint), m_context(context)
+namespace {
+
+// Input shape tiles: clicks within a few pixels of a picture still reach it, and the shape stays short.
+constexpr int InputTile = 16;
+constexpr int CompositorCheckMs = 2000;
+
+// The opaque part of a widget's picture as rectangles in the window, for the bounding shape.
+void addOpaqueArea(const QWidget *widget, const QPixmap &pixmap, std::vector<QRect> &rects)
+{
+    if (!pixmap.hasAlphaChannel()) {
+        rects.push_back(widget->geometry());
+        return;
+    }
+    const QRegion region(pixmap.mask());
+    for (const QRect &r : region)
+        rects.push_back(r.translated(widget->pos()).intersected(widget->geometry()));
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool | Qt::NoDropShadowWindowHint),
+      m_context(context), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("ZQV2333"));
     setAttribute(Qt::WA_TranslucentBackground);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    m_context.screen.screenWidth = screen.width();
-    m_context.screen.screenHeight = screen.height();
-    setGeometry(screen);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_model = std::make_unique<SceneModel>();
+    m_sounds = std::make_unique<QtSoundPlayer>();
+    m_view = new SceneView(*m_model, this);
+    m_bowl = new BowlWidget(this);
+    m_diaryEnd = new QLabel(this);
+    m_diaryEnd->setObjectName(QStringLiteral("图片框_日记_结束"));
+    m_diaryEnd->setPixmap(QPixmap(QStringLiteral(":/ui/diary_end.png")));
+    m_diaryEnd->resize(64, 64);
+    m_ui = std::make_unique<OverlayUi>(context, this, m_bowl);
+    m_context.scene = m_model.get();
+    m_context.ui = m_ui.get();
+    m_context.sounds = m_sounds.get();
+    connect(m_view, &SceneView::repainted, this, &MainWindow::updateShapes);
+    connect(m_ui.get(), &OverlayUi::shapeChanged, this, &MainWindow::updateShapes);
+
+    // Before anything can be shown: an empty shape. Without a compositing manager a translucent window
+    // would otherwise cover the whole screen in black until its first shape arrives.
+    winId();
+    m_composited = OverlayShape::compositingActive();
+    OverlayShape::setInputShape(windowHandle(), {});
+    if (!m_composited)
+        OverlayShape::setBoundingShape(windowHandle(), {});
+    m_compositorCheck.setInterval(CompositorCheckMs);
+    connect(&m_compositorCheck, &QTimer::timeout, this, &MainWindow::checkCompositing);
+
+    creationHandler();
+}
+
+MainWindow::~MainWindow()
+{
+    // The behaviour thread uses the scene and the windows: it ends first, at a tick boundary.
+    StopBehaviourThread(m_context);
+    m_bowlDrop.Unregister();
+    m_context.scene = nullptr;
+    m_context.ui = nullptr;
+    m_context.sounds = nullptr;
+    delete m_view; // it watches the model, which goes before the child widgets would
+    m_view = nullptr;
 }
 
 void MainWindow::raiseForSecondCopy()
@@ -24,8 +91,82 @@ void MainWindow::raiseForSecondCopy()
         show();
     if (isMinimized())
         showNormal();
-    // On the native window, so the X window is kept (QWidget::setWindowFlag would recreate it).
-    if (QWindow *native = windowHandle())
-        native->setFlag(Qt::WindowStaysOnTopHint, true);
+    DesktopServices::setAlwaysOnTop(windowHandle(), true);
     raise();
+    activateWindow();
+}
+
+void MainWindow::setSceneListener(SceneListener *listener)
+{
+    m_listener = listener;
+    m_view->setListener(listener);
+}
+
+void MainWindow::dropOnBowl(const std::string &path)
+{
+    std::lock_guard lock(m_context.eatQueueLock);
+    m_context.eatQueue.push_back(path);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    const int key = SceneView::virtualKey(event->key());
+    if (key && m_listener)
+        m_listener->keyPressed(key);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->isAutoRepeat())
+        return;
+    const int key = SceneView::virtualKey(event->key());
+    if (key && m_listener)
+        m_listener->keyReleased(key);
+    else
+        QWidget::keyReleaseEvent(event);
+}
+
+void MainWindow::updateShapes()
+{
+    QWindow *window = windowHandle();
+    if (!m_shaped || !window)
+        return;
+    std::vector<QRect> input, bounding;
+    m_model->opaqueAreas(InputTile, input, m_composited ? nullptr : &bounding);
+    // Picture boxes count where their picture is; the balloon and the screenshot are solid.
+    const std::tuple<QWidget *, QPixmap, bool> widgets[] = {
+        {m_bowl, m_bowl->currentPixmap(), false},
+        {m_diaryEnd, m_diaryEnd->pixmap(), false},
+        {m_ui->balloon(), QPixmap(), true},
+        {m_ui->screenshot(), QPixmap(), true},
+    };
+    for (const auto &[widget, pixmap, solid] : widgets) {
+        if (!widget->isVisible() || widget->geometry().isEmpty() || (!solid && pixmap.isNull()))
+            continue;
+        input.push_back(widget->geometry());
+        if (!m_composited)
+            addOpaqueArea(widget, pixmap, bounding);
+    }
+    if (input != m_inputShape) {
+        OverlayShape::setInputShape(window, input);
+        m_inputShape = std::move(input);
+    }
+    if (!m_composited && bounding != m_boundingShape) {
+        OverlayShape::setBoundingShape(window, bounding);
+        m_boundingShape = std::move(bounding);
+    }
+}
+
+void MainWindow::checkCompositing()
+{
+    const bool composited = OverlayShape::compositingActive();
+    if (composited == m_composited)
+        return;
+    m_composited = composited;
+    m_boundingShape = {QRect(-1, -1, 1, 1)}; // never a real shape: the next update sends one
+    if (composited)
+        OverlayShape::clearBoundingShape(windowHandle());
+    updateShapes();
 }

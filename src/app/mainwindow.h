@@ -1,19 +1,97 @@
 #pragma once
 
+#include "platform/filedropreceiver.h"
+
+#include <QElapsedTimer>
+#include <QRect>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 struct AppContext;
+class BowlWidget;
+class OverlayUi;
+class QLabel;
+class QtSoundPlayer;
+class SceneListener;
+class SceneModel;
+class SceneView;
+
+// What the creation handler may do differently in tests; the defaults are the program's.
+struct MainWindowOptions {
+    // The first-run tutorial page and how long the first start waits for it before the pet appears.
+    std::string tutorialUrl = "https://en.wikipedia.org/wiki/Desktop_pet";
+    int tutorialWaitMs = 20000;
+    std::function<bool(const std::string &url)> openUrl; // empty: the desktop's default browser
+    bool startBehaviour = true;                          // start the pets' behaviour thread
+};
 
 // The window that carries the pets: frameless, without a taskbar entry, covering the primary screen,
-// see-through wherever nothing is drawn.
+// see-through and click-through wherever nothing is drawn. Its constructor runs the creation handler
+// (the second half of start-up); on a first start the part after the tutorial wait runs later, from the
+// event loop. The destructor stops the behaviour thread before the scene goes away.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(AppContext &context, QWidget *parent = nullptr);
+    explicit MainWindow(AppContext &context, MainWindowOptions options = {}, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Brings the window forward for a second copy of the program: shown, restored and kept on top.
     void raiseForSecondCopy();
 
+    // Receives the scene's mouse events and the arrow keys of the scene and the window. Not owned.
+    void setSceneListener(SceneListener *listener);
+
+    // The creation handler's steps done so far, by name, in order (for tests and diagnostics).
+    const std::vector<std::string> &creationSteps() const { return m_steps; }
+    bool creationFinished() const { return m_finished; }
+
+    SceneModel &sceneModel() { return *m_model; }
+    SceneView *sceneView() const { return m_view; }
+    BowlWidget *bowl() const { return m_bowl; }
+    QLabel *diaryEnd() const { return m_diaryEnd; }
+    OverlayUi *overlayUi() const { return m_ui.get(); }
+
+    // The bowl's drop handler: appends one dropped path to the EatQueue.
+    void dropOnBowl(const std::string &path);
+
+Q_SIGNALS:
+    // The creation handler has run to its end (after the tutorial wait on a first start).
+    void created();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
 private:
+    void creationHandler();
+    void finishCreation();
+    void step(const char *name) { m_steps.emplace_back(name); }
+    void applySwitches();
+    void placeOnGround();
+    void updateShapes();
+    void checkCompositing();
+
     AppContext &m_context;
+    MainWindowOptions m_options;
+    std::unique_ptr<SceneModel> m_model;
+    std::unique_ptr<QtSoundPlayer> m_sounds;
+    SceneView *m_view = nullptr;
+    BowlWidget *m_bowl = nullptr;
+    QLabel *m_diaryEnd = nullptr;
+    std::unique_ptr<OverlayUi> m_ui;
+    FileDropReceiver m_bowlDrop;
+    SceneListener *m_listener = nullptr;
+    std::vector<std::string> m_steps;
+    bool m_finished = false;
+
+    // The window's shape follows what is shown once the creation handler made it layered.
+    bool m_shaped = false;
+    bool m_composited = true;
+    QTimer m_compositorCheck;
+    std::vector<QRect> m_inputShape, m_boundingShape;
 };

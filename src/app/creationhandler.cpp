@@ -1,0 +1,202 @@
+// The creation handler of the main window: the second half of start-up, in its fixed order.
+
+#include "app/appcontext.h"
+#include "app/bowlwidget.h"
+#include "app/mainwindow.h"
+#include "app/overlayui.h"
+#include "app/settingkeys.h"
+#include "app/taskbar.h"
+#include "platform/desktopservices.h"
+#include "scene/behaviour.h"
+#include "scene/characterimageset.h"
+#include "scene/pets.h"
+#include "scene/scenemodel.h"
+#include "scene/sceneview.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace {
+
+std::string resourceBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+int taskbarThickness()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 0;
+    const QRect full = screen->geometry(), available = screen->availableGeometry();
+    const TaskbarRect taskbar = TaskbarFromScreen(full.x(), full.y(), full.width(), full.height(), available.x(),
+                                                  available.y(), available.width(), available.height());
+    return TaskbarThickness(taskbar, full.width(), full.height());
+}
+
+} // namespace
+
+void MainWindow::creationHandler()
+{
+    ConfigStore &config = m_context.config;
+
+    // Seam: load the settings panel (not modal; a right press on a pet brings it up).
+    step("settings panel");
+
+    m_bowlDrop.Register(m_bowl, [this](const std::string &path) { dropOnBowl(path); });
+    step("bowl drop target");
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    m_context.screen.screenWidth = screen.width();
+    m_context.screen.screenHeight = screen.height();
+    step("screen size");
+
+    // The three locks live in AppContext from its creation on.
+    step("locks");
+
+    m_bowl->setPicture(BowlWidget::Picture::Resting);
+    step("bowl picture");
+
+    const int width = m_context.screen.screenWidth, height = m_context.screen.screenHeight;
+    m_view->setGeometry(0, 0, width, height);
+    setGeometry(screen.x(), screen.y(), width, height);
+    step("cover screen");
+
+    applySwitches();
+    step("switches");
+
+    const std::string size = config.ReadAttribute(SettingKeys::SizeSlider);
+    m_context.sizeSlider = size.empty() ? 10 : ConfigStore::toInteger(size);
+    // Seam: the settings panel's size slider and its text show the stored value.
+    step("pet size");
+
+    const std::string horizon = config.ReadAttribute(SettingKeys::Horizon);
+    if (!horizon.empty()) {
+        m_context.screen.horizonY = height - ConfigStore::toInteger(horizon);
+    } else {
+        const int thickness = taskbarThickness();
+        m_context.screen.horizonY = height - thickness;
+        config.WriteAttribute(SettingKeys::Horizon, std::to_string(thickness));
+    }
+    // Seam: the settings panel's horizon text shows the offset.
+    step("ground line");
+
+    if (config.ReadSetting(SettingKeys::StoryShown).empty())
+        m_context.settings.firstRun = 1;
+    step("first run");
+
+    std::string satiety = config.ReadAttribute(SettingKeys::Satiety);
+    if (satiety.empty()) {
+        config.WriteAttribute(SettingKeys::Satiety, "50");
+        satiety = "50";
+    }
+    // Seam: with "最后时间" stored, the shown value becomes SatietyAfterAbsence(that time, satiety).
+    m_ui->setSatietyText(satiety + "%");
+    step("satiety text");
+
+    std::string mood = config.ReadAttribute(SettingKeys::Mood);
+    if (mood.empty()) {
+        config.WriteAttribute(SettingKeys::Mood, "10");
+        mood = "10";
+    }
+    m_ui->setMoodText(mood + "%");
+    step("mood text");
+
+    if (m_context.settings.firstRun == 1) {
+        const auto open = m_options.openUrl ? m_options.openUrl : DesktopServices::openInBrowser;
+        open(m_options.tutorialUrl);
+        step("tutorial");
+        // The window keeps handling events during the wait; no pet exists until it is over.
+        QTimer::singleShot(m_options.tutorialWaitMs, this, [this] {
+            m_context.config.WriteSetting(SettingKeys::StoryShown, "1");
+            step("tutorial done");
+            finishCreation();
+        });
+        return;
+    }
+    finishCreation();
+}
+
+void MainWindow::applySwitches()
+{
+    const ConfigStore &config = m_context.config;
+    // Seam: each switch that is on also ticks its box on the settings panel.
+    auto on = [&config](const char *key) { return ConfigStore::isOn(config.ReadSetting(key)); };
+    if (on(SettingKeys::AlwaysOnTop)) {
+        DesktopServices::setAlwaysOnTop(windowHandle(), true);
+        m_context.settings.alwaysOnTop = 1;
+    }
+    if (on(SettingKeys::HourlyChime))
+        m_context.settings.hourlyChime = 1;
+    if (on(SettingKeys::ForceDelete))
+        m_context.settings.forceDelete = 1;
+    if (on(SettingKeys::HungerMode)) {
+        m_context.settings.hungerMode = 1;
+        // Seam: the start-up droppings.
+    }
+    if (on(SettingKeys::PunishMode))
+        m_context.settings.punishMode = 1;
+    if (on(SettingKeys::GuardEnabled)) {
+        // Seam: start the guard program first.
+        m_context.settings.guardEnabled = 1;
+    }
+    if (on(SettingKeys::Autostart))
+        m_context.settings.autostart = 1;
+}
+
+void MainWindow::placeOnGround()
+{
+    const int ground = m_context.screen.horizonY;
+    m_bowl->setGround(ground);
+    m_bowl->setLeft(m_context.screen.screenWidth - m_bowl->width());
+    m_bowl->show();
+    m_diaryEnd->move(0, ground - m_diaryEnd->height());
+    m_ui->bowlChanged();
+}
+
+void MainWindow::finishCreation()
+{
+    // Seam: the diary set-up.
+    step("diary");
+
+    // Seam: park the clock and weather widget just off the left edge (left = -its width, top 2).
+    step("clock widget");
+
+    LoadImageSet(m_context.images, m_context.paths, m_context.config);
+    step("image set");
+
+    CreatePet(m_context);
+    step("main pet");
+
+    placeOnGround();
+    step("bowl and diary end");
+
+    {
+        std::lock_guard lock(m_context.sceneLock);
+        const int marker = m_context.scene->createObject(0, 0, false);
+        m_context.scene->setPicture(marker, resourceBytes(QStringLiteral(":/ui/marker.png")));
+        m_context.targetMarker = marker;
+    }
+    step("target marker");
+
+    m_shaped = true;
+    m_compositorCheck.start();
+    updateShapes();
+    step("layered");
+
+    if (m_options.startBehaviour)
+        StartBehaviourThread(m_context);
+    step("behaviour thread");
+
+    // Seam: the one-second timer starts here (period 1000 ms).
+    step("timer");
+
+    m_finished = true;
+    Q_EMIT created();
+}

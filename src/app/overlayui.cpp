@@ -1,0 +1,171 @@
+#include "app/overlayui.h"
+
+#include "app/appcontext.h"
+#include "app/bowlwidget.h"
+#include "scene/behaviour.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+constexpr int BalloonTimeoutMs = 10000; // a balloon nobody clicks closes by itself, like a system tip
+}
+
+OverlayUi::OverlayUi(AppContext &context, QWidget *window, BowlWidget *bowl)
+    : m_context(context), m_window(window), m_bowl(bowl)
+{
+    m_screenshot = new QLabel(window);
+    m_screenshot->setObjectName(QStringLiteral("屏幕截图"));
+    m_screenshot->hide();
+    m_screenshot->lower();
+
+    m_balloon = new QLabel(window);
+    m_balloon->setObjectName(QStringLiteral("气泡"));
+    m_balloon->setStyleSheet(QStringLiteral("QLabel { background: #fffbe6; color: black; border: 1px solid #807860;"
+                                            " border-radius: 6px; padding: 6px; }"));
+    m_balloon->hide();
+    m_balloon->installEventFilter(this);
+    m_balloonTimeout = new QTimer(this);
+    m_balloonTimeout->setSingleShot(true);
+    connect(m_balloonTimeout, &QTimer::timeout, this, &OverlayUi::dismissBalloon);
+    bowlChanged();
+}
+
+OverlayUi::~OverlayUi() = default;
+
+void OverlayUi::post(std::function<void()> change)
+{
+    QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
+}
+
+void OverlayUi::bowlChanged()
+{
+    m_bowlLeft = m_bowl->x();
+    m_bowlWidth = m_bowl->width();
+}
+
+void OverlayUi::setBowlLeft(int left)
+{
+    m_bowlLeft = left; // readers see the new place at once, as after a direct move
+    post([this, left] {
+        m_bowl->setLeft(left);
+        bowlChanged();
+        Q_EMIT shapeChanged();
+    });
+}
+
+void OverlayUi::setBowlPicture(BowlPicture picture)
+{
+    post([this, picture] {
+        m_bowl->setPicture(picture == BowlPicture::Walking ? BowlWidget::Picture::Walking
+                           : picture == BowlPicture::Full  ? BowlWidget::Picture::Full
+                                                           : BowlWidget::Picture::Resting);
+        bowlChanged();
+        Q_EMIT shapeChanged();
+    });
+}
+
+void OverlayUi::showBalloon(int x, int y, const std::string &text)
+{
+    post([this, x, y, text] {
+        QString shown = QString::fromStdString(text);
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        m_balloon->setText(shown);
+        m_balloon->adjustSize();
+        m_balloon->move(x, y - m_balloon->height());
+        m_balloon->show();
+        m_balloon->raise();
+        m_balloonTimeout->start(BalloonTimeoutMs);
+        Q_EMIT shapeChanged();
+    });
+}
+
+void OverlayUi::moveBalloon(int x, int y)
+{
+    post([this, x, y] {
+        m_balloon->move(x, y - m_balloon->height());
+        if (m_balloon->isVisible())
+            Q_EMIT shapeChanged();
+    });
+}
+
+void OverlayUi::dismissBalloon()
+{
+    if (!m_balloon->isVisible())
+        return;
+    m_balloon->hide();
+    m_balloonTimeout->stop();
+    Q_EMIT shapeChanged();
+    BalloonDismissed(m_context);
+}
+
+bool OverlayUi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_balloon && event->type() == QEvent::MouseButtonPress) {
+        dismissBalloon();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void OverlayUi::setSatietyText(const std::string &text)
+{
+    std::lock_guard lock(m_textMutex);
+    m_satietyText = text;
+}
+
+void OverlayUi::setMoodText(const std::string &text)
+{
+    std::lock_guard lock(m_textMutex);
+    m_moodText = text;
+}
+
+std::string OverlayUi::satietyText() const
+{
+    std::lock_guard lock(m_textMutex);
+    return m_satietyText;
+}
+
+std::string OverlayUi::moodText() const
+{
+    std::lock_guard lock(m_textMutex);
+    return m_moodText;
+}
+
+void OverlayUi::showScreenshot()
+{
+    post([this] {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        // Grabbed before it is shown, so the picture holds the desktop and not our own copy of it.
+        m_screenshot->setPixmap(screen ? screen->grabWindow(0) : QPixmap());
+        m_screenshot->setGeometry(0, 0, m_window->width(), m_window->height());
+        m_screenshot->lower();
+        m_screenshot->show();
+        Q_EMIT shapeChanged();
+    });
+}
+
+void OverlayUi::moveScreenshot(int x, int y)
+{
+    post([this, x, y] {
+        m_screenshot->move(x, y);
+        Q_EMIT shapeChanged();
+    });
+}
+
+void OverlayUi::hideScreenshot()
+{
+    post([this] {
+        m_screenshot->hide();
+        m_screenshot->clear();
+        Q_EMIT shapeChanged();
+    });
+}
+
+void OverlayUi::showSettingsPanel(int /*petIndex*/)
+{
+    // Seam: the settings panel (refresh its satiety text, place it beside the pet, show it).
+}

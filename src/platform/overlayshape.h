@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QRect>
+
+#include <vector>
+
+class QWindow;
+
+// The shape of a see-through overlay window: where it takes clicks and, without a compositing manager,
+// where it is drawn at all. Rectangles are in window pixels. Every call does nothing where the window
+// system has no shapes (isSupported() false).
+namespace OverlayShape {
+// Whether shapes can be set (an X11 display with the shape extension).
+bool isSupported();
+// Whether a compositing manager blends translucent windows with what lies below them. Without one an
+// ARGB window shows black wherever it is drawn, so it needs a bounding shape from its pictures.
+bool compositingActive();
+// Clicks inside rects reach the window; everywhere else they go to the windows below. No rects: none.
+void setInputShape(QWindow *window, const std::vector<QRect> &rects);
+// The window is drawn only inside rects (no rects: nowhere).
+void setBoundingShape(QWindow *window, const std::vector<QRect> &rects);
+// The window is drawn everywhere again.
+void clearBoundingShape(QWindow *window);
+} // namespace OverlayShape

@@ -1,0 +1,84 @@
+#include "scene/picture.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+
+#include <functional>
+
+namespace {
+
+QImage transparentByTopLeft(QImage image)
+{
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return image;
+    const QRgb key = image.pixel(0, 0) | 0xff000000u;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] | 0xff000000u) == key)
+                line[x] = 0;
+    }
+    return image;
+}
+
+} // namespace
+
+std::shared_ptr<const Picture> DecodePicture(std::string_view bytes)
+{
+    auto picture = std::make_shared<Picture>();
+    if (bytes.empty())
+        return picture;
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    const QByteArray format = reader.format();
+    const bool ownAlpha = format == "gif" || format == "png";
+    QImage frame;
+    while (reader.read(&frame)) {
+        if (!ownAlpha)
+            frame = transparentByTopLeft(frame);
+        frame = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int delay = reader.nextImageDelay();
+        if (delay <= 0)
+            delay = Picture::DefaultDelayMs;
+        picture->frames.push_back(frame);
+        picture->delaysMs.push_back(std::max(delay, Picture::MinimumDelayMs));
+        if (!reader.supportsAnimation() || !reader.canRead())
+            break;
+    }
+    if (!picture->frames.empty())
+        picture->size = picture->frames.front().size();
+    return picture;
+}
+
+std::shared_ptr<const Picture> PictureCache::get(std::string_view bytes)
+{
+    const size_t hash = std::hash<std::string_view>{}(bytes);
+    std::lock_guard lock(m_mutex);
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_hashes[i] == hash && m_entries[i].bytes == bytes)
+            return m_entries[i].picture;
+    if (m_entries.size() >= 64) {
+        // Forget pictures that no object shows any more.
+        for (size_t i = m_entries.size(); i-- > 0;) {
+            if (m_entries[i].picture.use_count() == 1) {
+                m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
+                m_hashes.erase(m_hashes.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+    }
+    auto picture = DecodePicture(bytes);
+    m_entries.push_back({std::string(bytes), picture});
+    m_hashes.push_back(hash);
+    return picture;
+}
+
+size_t PictureCache::size() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_entries.size();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One decoded picture: every frame as a full-canvas premultiplied ARGB image, with its delay. Shared
+// read-only between every scene object that shows the same bytes.
+struct Picture {
+    std::vector<QImage> frames;
+    std::vector<int> delaysMs; // one per frame, never below MinimumDelayMs
+    QSize size;
+
+    static constexpr int MinimumDelayMs = 20;
+    static constexpr int DefaultDelayMs = 100; // for frames that give no delay, as browsers do
+
+    bool isEmpty() const { return frames.empty(); }
+};
+
+// Decodes image bytes. GIF and PNG keep their own transparency; any other format takes its top-left
+// pixel as the transparent colour. Empty or undecodable bytes give an empty picture.
+std::shared_ptr<const Picture> DecodePicture(std::string_view bytes);
+
+// Decoded pictures keyed by their content, so identical bytes are decoded once and their frames shared.
+// Thread-safe. Entries no scene object uses any more are dropped once the cache grows past a few dozen.
+class PictureCache {
+public:
+    std::shared_ptr<const Picture> get(std::string_view bytes);
+    // Number of distinct pictures held (for tests and the benchmark).
+    size_t size() const;
+
+private:
+    struct Entry {
+        std::string bytes;
+        std::shared_ptr<const Picture> picture;
+    };
+    mutable std::mutex m_mutex;
+    std::vector<Entry> m_entries; // few entries; a linear scan on size + hash is enough
+    std::vector<size_t> m_hashes;
+};

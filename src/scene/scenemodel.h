@@ -1,0 +1,111 @@
+#pragma once
+
+#include "scene/picture.h"
+#include "scene/scene.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QTransform>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QPainter;
+
+// The scene's objects, thread-safe: every Scene operation takes only the model's own mutex, so the
+// behaviour thread never waits for the window thread. The overlay widget reads the model on the window
+// thread: it advances the one animation clock, takes the dirty rectangles, paints and hit-tests.
+class SceneModel : public Scene {
+public:
+    // Milliseconds of a monotonic clock; tests pass a manual one.
+    using Clock = std::function<std::int64_t()>;
+
+    SceneModel();
+    explicit SceneModel(Clock clock);
+    ~SceneModel() override;
+
+    int createObject(int x, int y, bool visible) override;
+    void deleteObject(int id) override;
+    void setPicture(int id, std::string_view imageBytes) override;
+    void setLayer(int id, int layer) override;
+    void setVisible(int id, bool visible) override;
+    void move(int id, int x, int y) override;
+    int x(int id) const override;
+    int y(int id) const override;
+    int width(int id) const override;
+    int height(int id) const override;
+    void setAngle(int id, int degrees) override;
+    void enableRotation(int id, bool enabled) override;
+    void setScale(int id, int xPerMille, int yPerMille) override;
+    void play(int id, int loops, int firstFrameExtraDelayMs, int frameExtraDelayMs) override;
+    void nextFrame(int id) override;
+    void setFlip(int id, int mode) override;
+    void redrawArea(int x, int y, int width, int height) override;
+
+    // Called (from whichever thread changed the model, with the model locked) whenever there is
+    // something new to paint. It must only post work, never block or call back into the model.
+    void setChangeCallback(std::function<void()> callback);
+
+    // The animation clock: steps every playing object whose frame is due at the model clock's now.
+    // Returns the clock time of the next due frame, or -1 when nothing plays.
+    std::int64_t advance();
+    std::int64_t now() const { return m_clock(); }
+
+    // Areas changed since the last call, in scene pixels; emptied by the call.
+    std::vector<QRect> takeDirty();
+
+    // Paints the visible objects that intersect clip, lowest layer first.
+    void paint(QPainter &painter, const QRect &clip) const;
+
+    // Topmost visible object with an opaque pixel (alpha at least half) at p; 0 when none.
+    int objectAt(QPoint p) const;
+
+    // Opaque areas of the visible objects: coarse tiles of tileSize (for input) and, when bounding is
+    // given, the exact opaque pixels as rectangles (for a bounding shape). Masks are cached per frame.
+    void opaqueAreas(int tileSize, std::vector<QRect> &tiles, std::vector<QRect> *bounding) const;
+
+    // Read-outs for tests and tools.
+    int objectCount() const;
+    int currentFrame(int id) const;
+    int frameCount(int id) const;
+    bool isPlaying(int id) const;
+    bool isVisible(int id) const;
+    int flip(int id) const;
+    int layer(int id) const;
+    size_t pictureCount() const { return m_pictures.size(); }
+
+private:
+    struct Object;
+    struct MaskKey {
+        const Picture *picture;
+        int frame, flip, scaleX, scaleY, angle;
+        auto operator<=>(const MaskKey &) const = default;
+    };
+    struct Mask {
+        std::vector<QRect> exact;
+        std::vector<QRect> tiles;
+        int tileSize = 0;
+    };
+
+    Object *find(int id);
+    const Object *find(int id) const;
+    void markDirty(const Object &object);
+    void notify();
+    QRect drawnRect(const Object &object) const;
+    QTransform pictureToScene(const Object &object) const;
+    const Mask &mask(const Object &object, int tileSize) const;
+    void stepObject(Object &object, std::int64_t now);
+
+    Clock m_clock;
+    PictureCache m_pictures;
+    mutable std::mutex m_mutex;
+    std::map<int, std::unique_ptr<Object>> m_objects;
+    int m_nextId = 1;
+    std::vector<QRect> m_dirty;
+    std::function<void()> m_changed;
+    mutable std::map<MaskKey, Mask> m_masks;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+
+class SceneListener;
+class SceneModel;
+
+// The overlay widget that shows a SceneModel: paints only the areas that changed, runs the one
+// animation clock for all objects and reports mouse and keyboard events to a SceneListener, with the
+// object under the cursor found on the pictures' opaque pixels. Lives on the window thread; the model
+// may be changed from any thread meanwhile.
+class SceneView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SceneView(SceneModel &model, QWidget *parent = nullptr);
+    ~SceneView() override;
+
+    // Receives the events; nullptr (the default) drops them. Not owned.
+    void setListener(SceneListener *listener) { m_listener = listener; }
+
+    // Virtual-key code for a Qt key (arrows 0x25-0x28, letters, digits, a few others); 0 when unmapped.
+    static int virtualKey(int qtKey);
+
+    // Repaints and steps animations now instead of at the next queued turn (for tests and benchmarks).
+    void flush();
+
+Q_SIGNALS:
+    // Something was repainted: the opaque areas may have changed.
+    void repainted();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    void scheduleFlush();
+    void hover(QPoint pos);
+
+    SceneModel &m_model;
+    SceneListener *m_listener = nullptr;
+    QTimer m_animation; // the one clock of every animated object
+    std::atomic<bool> m_flushQueued{false};
+    int m_hoverId = 0;
+    int m_pressedId = 0;
+};
