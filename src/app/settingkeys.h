@@ -31,5 +31,5 @@ inline constexpr const char *LastTime = "最后时间";
 // Defaults of the keys we add; absent keys take these so files of older installs keep working.
 inline constexpr const char *DefaultAttributeKey = "~~~~qor+vex+tam~~~~";
 inline constexpr const char *DefaultTimeSource = "http://www.baidu.com/";
-inline constexpr const char *DefaultWeatherService = "weather.cma.cn";
+inline constexpr const char *DefaultWeatherService = "www.nmc.cn";
 } // namespace SettingKeys
