@@ -71,7 +71,7 @@ public:
             m_grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
             std::free(reply);
         }
-        xcb_flush(m_connection);
+        sync();
         // Nothing reads this connection's events; drop them so they do not pile up.
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
             std::free(event);
@@ -88,10 +88,14 @@ public:
         m_grabbed = false;
         if (m_window)
             xcb_unmap_window(m_connection, m_window);
-        xcb_flush(m_connection);
+        sync();
     }
 
 private:
+    // A round trip: when it returns the server has carried out every request sent before, so the
+    // pointer is where the caller asked before anything else happens.
+    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+
     std::mutex m_mutex;
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = 0;
