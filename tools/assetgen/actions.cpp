@@ -291,7 +291,7 @@ void paintClimb(QPainter &g, int f)
     Pose p;
     const double a = 2 * pi * f / 16.0;
     p.facing = 1;
-    p.hip = {51.5, 70 - 2.0 * std::sin(2 * a)};
+    p.hip = {50.5, 72 - 2.0 * std::sin(2 * a)};
     p.bodyTilt = -3;
     p.headTilt = -4;
     p.look = {1, -1};
@@ -300,13 +300,14 @@ void paintClimb(QPainter &g, int f)
     p.hairSwing = 0.3 * std::sin(a);
     p.sproutSwing = -0.5;
     const double wallX = 69.5;
-    const QPointF handA(wallX - 2.5, p.hip.y() - 19 - 5 * std::cos(a));
-    const QPointF handB(wallX - 2.5, p.hip.y() - 11 + 5 * std::cos(a));
+    const QPointF handA(wallX - 2.5, p.hip.y() - 23 - 5 * std::cos(a));
+    const QPointF handB(wallX - 2.5, p.hip.y() - 15 + 5 * std::cos(a));
     p.armR = tavi::reach(p, true, false, handA, 1);
     p.armL = tavi::reach(p, true, true, handB, 1);
     p.armLBehind = true;
-    const QPointF footA(wallX - 5.5, 80 + 4 * std::cos(a));
-    const QPointF footB(wallX - 5.5, 80 - 4 * std::cos(a));
+    // Knees up towards the wall, the soles pressed against it.
+    const QPointF footA(wallX - 5.0, p.hip.y() + 9 + 3 * std::cos(a));
+    const QPointF footB(wallX - 5.0, p.hip.y() + 9 - 3 * std::cos(a));
     p.legR = tavi::reach(p, false, false, footA, 1);
     p.legL = tavi::reach(p, false, true, footB, 1);
     tavi::drawTavi(g, p);

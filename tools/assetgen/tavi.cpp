@@ -153,9 +153,9 @@ void drawWings(QPainter &g, const Pose &p)
     place(g, upperBody(p));
     for (int side : {-1, 1}) {
         g.save();
-        g.translate(side * 3.0, -12.0);
-        g.scale(side * 1.35, 1.35);
-        g.rotate(-12 + 38 * p.wingFlap); // up when the flap is -1, down at +1
+        g.translate(side * 6.0, -12.0);
+        g.scale(side * 1.4, 1.4);
+        g.rotate(-2 + 30 * p.wingFlap); // up when the flap is -1, down at +1
         QPainterPath w(QPointF(0, 0));
         w.cubicTo(QPointF(4, -9), QPointF(14, -14), QPointF(21, -12));
         w.cubicTo(QPointF(20, -8), QPointF(18, -6), QPointF(16, -5));

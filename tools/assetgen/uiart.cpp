@@ -89,7 +89,7 @@ void walkingBowlFrame(QPainter &g, int f)
     // Two little legs with Tavi's socks and shoes.
     for (int side : {-1, 1}) {
         const double swing = side * 24 * std::sin(a);
-        const QPointF hip(48 + side * 12, 52 - bob);
+        const QPointF hip(48 + side * 12, 48 - bob);
         const double r = swing * std::numbers::pi / 180.0;
         const QPointF foot = hip + QPointF(std::sin(r), std::cos(r)) * 11;
         QPainterPath leg(hip);
@@ -104,10 +104,10 @@ void walkingBowlFrame(QPainter &g, int f)
         outlined(g, shoe, tavi::palette::shoe, 1.2);
     }
     g.save();
-    g.translate(0, 4 - bob);
-    g.translate(48, 30);
+    g.translate(0, -bob);
+    g.translate(48, 26);
     g.rotate(3 * std::sin(a));
-    g.scale(0.86, 0.86);
+    g.scale(0.84, 0.84);
     g.translate(-50, -30);
     bowl(g, false);
     g.restore();
