@@ -1,0 +1,24 @@
+#include "scene/behaviour.h"
+
+#include "petfakes/petfixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+// One tick of n pets living their own lives (real random draws, falls, walks, climbs, timed actions).
+static void BM_BehaviourTick(benchmark::State &state)
+{
+    PetWorld w;
+    std::mt19937 engine(7);
+    w.context.random.setDraw([&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine); });
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i)
+        CreatePet(w.context);
+    for (int i = 0; i < 200; ++i) // past the first fall, into a mix of actions
+        BehaviourTick(w.context);
+    for (auto _ : state)
+        BehaviourTick(w.context);
+    state.counters["pets"] = n;
+}
+BENCHMARK(BM_BehaviourTick)->Arg(1)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
