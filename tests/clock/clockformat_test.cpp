@@ -3,34 +3,47 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <optional>
+#include <string>
 
 namespace {
 
-// The system locale is read once per process, so each locale is asked in a child of its own.
-// Returns 1 for a 24-hour clock, 0 for a 12-hour clock, -1 when the child failed.
-int askInChild(const char *locale)
-{
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::setenv("LC_ALL", locale, 1);
-        ::_exit(ClockFormat::usesTwentyFourHourClock() ? 1 : 0);
+// Restores a variable of the environment when the test ends.
+struct SavedVariable {
+    const char *name;
+    std::optional<std::string> value;
+    explicit SavedVariable(const char *n) : name(n)
+    {
+        if (const char *v = std::getenv(n))
+            value = v;
     }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
+    ~SavedVariable()
+    {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+};
 
 TEST(ClockFormat, FollowsTheUsersLocale)
 {
+    SavedVariable all("LC_ALL");
+    SavedVariable time("LC_TIME");
     struct Case {
-        const char *locale;
-        int twentyFour;
-    } cases[] = {{"en_US.UTF-8", 0}, {"de_DE.UTF-8", 1}, {"zh_CN.UTF-8", 1}, {"en_GB.UTF-8", 1}, {"C", 1}};
-    for (const Case &c : cases)
-        EXPECT_EQ(askInChild(c.locale), c.twentyFour) << c.locale;
+        const char *all;
+        const char *time;
+        bool twentyFour;
+    } cases[] = {
+        {"en_US.UTF-8", "", false}, {"de_DE.UTF-8", "", true}, {"zh_CN.UTF-8", "", true},
+        {"en_GB.UTF-8", "", true},  {"C", "", true},           {"", "en_US.UTF-8", false},
+        {"de_DE", "en_US", true},
+    };
+    for (const Case &c : cases) {
+        ::setenv("LC_ALL", c.all, 1);
+        ::setenv("LC_TIME", c.time, 1);
+        EXPECT_EQ(ClockFormat::usesTwentyFourHourClock(), c.twentyFour) << c.all << " / " << c.time;
+    }
 }
 
 } // namespace
