@@ -143,10 +143,11 @@ void MainWindow::updateShapes()
         {m_ui->screenshot(), QPixmap(), true},
     };
     for (const auto &[widget, pixmap, solid] : widgets) {
-        if (!widget->isVisible() || widget->geometry().isEmpty() || (!solid && pixmap.isNull()))
+        if (!widget->isVisible() || widget->geometry().isEmpty())
             continue;
+        // The whole box takes clicks and drops, even where its picture is transparent or missing.
         input.push_back(widget->geometry());
-        if (!m_composited)
+        if (!m_composited && (solid || !pixmap.isNull()))
             addOpaqueArea(widget, pixmap, bounding);
     }
     if (input != m_inputShape) {

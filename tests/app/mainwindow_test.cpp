@@ -1,0 +1,347 @@
+// The main window in a real X server: the creation handler's order and first-start writes, the ground
+// line, the bowl and marker, the click-through shape (with and without a compositing manager) and
+// files dragged onto the bowl from another program.
+
+#include "app/appcontext.h"
+#include "app/apppaths.h"
+#include "app/bowlwidget.h"
+#include "app/mainwindow.h"
+#include "app/overlayui.h"
+#include "app/settingkeys.h"
+#include "platform/overlayshape.h"
+#include "scene/scene.h"
+#include "scene/scenemodel.h"
+#include "../scene/scenesupport/testimages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void settle(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+bool xdotool(const QStringList &args)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+}
+
+struct RecordingListener : SceneListener {
+    std::vector<int> leftPressed, rightPressed;
+    void objectLeftPressed(int id) override { leftPressed.push_back(id); }
+    void objectRightPressed(int id) override { rightPressed.push_back(id); }
+};
+
+// A plain window under the overlay that counts the presses reaching it.
+struct Below : QWidget {
+    std::vector<QPoint> presses;
+    void mousePressEvent(QMouseEvent *event) override { presses.push_back(event->globalPosition().toPoint()); }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "mainwindow_test";
+            static char *argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+
+    QTemporaryDir runDir;
+    std::unique_ptr<AppContext> context = std::make_unique<AppContext>();
+    std::vector<std::string> opened;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"));
+        FillAppPaths(context->paths, runDir.path().toStdString());
+        EnsureAppDirectories(context->paths);
+        context->config.setPath(context->paths.configFile);
+    }
+
+    MainWindowOptions options(int waitMs = 0)
+    {
+        MainWindowOptions o;
+        o.tutorialWaitMs = waitMs;
+        o.openUrl = [this](const std::string &url) {
+            opened.push_back(url);
+            return true;
+        };
+        o.startBehaviour = false; // the pets stay where they are created; dropped files stay queued
+        return o;
+    }
+
+    // A custom character: every action shows a 90 x 90 GIF with an opaque disc in the middle.
+    void useDiscCharacter()
+    {
+        QImage frame(90, 90, QImage::Format_ARGB32);
+        frame.fill(Qt::transparent);
+        {
+            QPainter p(&frame);
+            p.setBrush(QColor(200, 40, 40));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPoint(45, 45), 35, 35);
+        }
+        const std::string gif = TestImages::gif({frame, frame}, {100, 100});
+        for (const char *name : CharacterImageSet::FileNames)
+            std::ofstream(context->paths.customCharacterDir + "/" + name, std::ios::binary) << gif;
+        context->config.WriteSetting(SettingKeys::UseCustomCharacter, "1");
+    }
+
+    void notFirstStart() { context->config.WriteSetting(SettingKeys::StoryShown, "1"); }
+
+    std::string attribute(const char *key) { return context->config.ReadAttribute(key); }
+};
+
+TEST_F(MainWindowTest, FirstStartWritesDefaultsWaitsForTheTutorialThenCreatesThePet)
+{
+    MainWindow window(*context, options(300));
+    window.show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const int thickness = screen.height() - available.height(); // no panel under Xvfb: 0
+
+    // Up to the tutorial: defaults written, page opened, no pet yet, first start not yet recorded.
+    EXPECT_EQ(window.creationSteps(),
+              (std::vector<std::string>{"settings panel", "bowl drop target", "screen size", "locks", "bowl picture",
+                                        "cover screen", "switches", "pet size", "ground line", "first run",
+                                        "satiety text", "mood text", "tutorial"}));
+    EXPECT_EQ(context->settings.firstRun.load(), 1);
+    EXPECT_EQ(attribute(SettingKeys::Horizon), std::to_string(thickness));
+    EXPECT_EQ(attribute(SettingKeys::Satiety), "50");
+    EXPECT_EQ(attribute(SettingKeys::Mood), "10");
+    EXPECT_EQ(attribute(SettingKeys::SizeSlider), "") << "the size is not stored when absent";
+    EXPECT_EQ(context->sizeSlider.load(), 10);
+    EXPECT_EQ(window.overlayUi()->satietyText(), "50%");
+    EXPECT_EQ(window.overlayUi()->moodText(), "10%");
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(context->pets.count(), 0);
+    EXPECT_EQ(context->config.ReadSetting(SettingKeys::StoryShown), "");
+    EXPECT_EQ(context->screen.screenWidth.load(), screen.width());
+    EXPECT_EQ(context->screen.horizonY.load(), screen.height() - thickness);
+    EXPECT_EQ(window.geometry(), QRect(0, 0, screen.width(), screen.height()));
+
+    // During the wait the window keeps handling events, and still no pet exists.
+    settle(150);
+    EXPECT_EQ(context->pets.count(), 0);
+    ASSERT_TRUE(waitUntil([&] { return window.creationFinished(); }));
+    EXPECT_EQ(context->config.ReadSetting(SettingKeys::StoryShown), "1");
+    const std::vector<std::string> rest(window.creationSteps().begin() + 13, window.creationSteps().end());
+    EXPECT_EQ(rest, (std::vector<std::string>{"tutorial done", "diary", "clock widget", "image set", "main pet",
+                                              "bowl and diary end", "target marker", "layered", "behaviour thread",
+                                              "timer"}));
+
+    // The main pet at the top edge; the bowl at the right edge on the ground; the marker hidden at 0, 0.
+    ASSERT_EQ(context->pets.count(), 1);
+    const Pet &pet = context->pets.at(1);
+    EXPECT_EQ(pet.y.load(), 0);
+    EXPECT_GE(pet.x.load(), 0);
+    EXPECT_LE(pet.x.load(), screen.width() - 90);
+    EXPECT_EQ(pet.satiety.load(), 50);
+    EXPECT_EQ(pet.mood.load(), 10);
+    const BowlWidget *bowl = window.bowl();
+    EXPECT_TRUE(bowl->isVisible());
+    EXPECT_EQ(bowl->geometry().right() + 1, screen.width());
+    EXPECT_EQ(bowl->geometry().bottom() + 1, context->screen.horizonY.load());
+    EXPECT_EQ(context->ui->bowlLeft(), bowl->x());
+    EXPECT_EQ(window.diaryEnd()->geometry(), QRect(0, context->screen.horizonY - 64, 64, 64));
+    const int marker = context->targetMarker.load();
+    EXPECT_NE(marker, 0);
+    EXPECT_EQ(window.sceneModel().x(marker), 0);
+    EXPECT_EQ(window.sceneModel().y(marker), 0);
+    EXPECT_FALSE(window.sceneModel().isVisible(marker));
+}
+
+TEST_F(MainWindowTest, StoredValuesAreKeptAndNoTutorialAfterTheFirstStart)
+{
+    notFirstStart();
+    context->config.WriteAttribute(SettingKeys::Horizon, "40");
+    context->config.WriteAttribute(SettingKeys::Satiety, "77");
+    context->config.WriteAttribute(SettingKeys::Mood, "33");
+    context->config.WriteAttribute(SettingKeys::SizeSlider, "15");
+    MainWindow window(*context, options(60000));
+    EXPECT_TRUE(window.creationFinished()) << "no wait without a first start";
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(context->settings.firstRun.load(), 0);
+    const int height = QGuiApplication::primaryScreen()->geometry().height();
+    EXPECT_EQ(context->screen.horizonY.load(), height - 40);
+    EXPECT_EQ(attribute(SettingKeys::Horizon), "40");
+    EXPECT_EQ(attribute(SettingKeys::Satiety), "77");
+    EXPECT_EQ(attribute(SettingKeys::Mood), "33");
+    EXPECT_EQ(window.overlayUi()->satietyText(), "77%");
+    EXPECT_EQ(window.overlayUi()->moodText(), "33%");
+    EXPECT_EQ(context->sizeSlider.load(), 15);
+    EXPECT_EQ(context->pets.at(1).scale.load(), 1500);
+    EXPECT_EQ(window.bowl()->geometry().bottom() + 1, height - 40);
+}
+
+TEST_F(MainWindowTest, HorizonThatIsNotANumberPutsTheGroundAtTheBottom)
+{
+    notFirstStart();
+    context->config.WriteAttribute(SettingKeys::Horizon, "abc");
+    MainWindow window(*context, options());
+    EXPECT_EQ(context->screen.horizonY.load(), QGuiApplication::primaryScreen()->geometry().height());
+    EXPECT_EQ(attribute(SettingKeys::Horizon), "abc");
+}
+
+TEST_F(MainWindowTest, OnlyTheTextOneTurnsASwitchOn)
+{
+    notFirstStart();
+    ConfigStore &c = context->config;
+    c.WriteSetting(SettingKeys::AlwaysOnTop, "1");
+    c.WriteSetting(SettingKeys::HourlyChime, "true");
+    c.WriteSetting(SettingKeys::ForceDelete, "2");
+    c.WriteSetting(SettingKeys::HungerMode, "1");
+    c.WriteSetting(SettingKeys::PunishMode, "yes");
+    c.WriteSetting(SettingKeys::Autostart, "1");
+    MainWindow window(*context, options());
+    const AppSettings &s = context->settings;
+    EXPECT_EQ(s.alwaysOnTop.load(), 1);
+    EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(s.hourlyChime.load(), 0);
+    EXPECT_EQ(s.forceDelete.load(), 0);
+    EXPECT_EQ(s.hungerMode.load(), 1);
+    EXPECT_EQ(s.punishMode.load(), 0);
+    EXPECT_EQ(s.guardEnabled.load(), 0);
+    EXPECT_EQ(s.autostart.load(), 1);
+}
+
+// Clicks on empty areas reach the window below; clicks on the pet reach the scene.
+void checkClickThrough(MainWindowTest &, AppContext &context, MainWindowOptions options)
+{
+    Below below;
+    below.setWindowFlag(Qt::FramelessWindowHint);
+    below.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    below.show();
+    ASSERT_TRUE(waitUntil([&] { return below.windowHandle() && below.windowHandle()->isExposed(); }));
+
+    MainWindow window(context, std::move(options));
+    RecordingListener listener;
+    window.setSceneListener(&listener);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
+    settle(300);
+
+    const Pet &pet = context.pets.at(1);
+    const QPoint petCentre(pet.x + 45, pet.y + 45);
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(petCentre.x()), QString::number(petCentre.y()), "click", "1"}));
+    ASSERT_TRUE(waitUntil([&] { return !listener.leftPressed.empty(); })) << "the press on the pet reached the scene";
+    EXPECT_EQ(listener.leftPressed.front(), pet.objectId.load());
+    EXPECT_TRUE(below.presses.empty());
+
+    // Beside the pet (inside its 90 x 90 box but off its disc), and far away from everything.
+    for (const QPoint empty : {QPoint(pet.x + 2, pet.y + 2), QPoint(700, 600)}) {
+        const size_t before = below.presses.size();
+        ASSERT_TRUE(xdotool({"mousemove", QString::number(empty.x()), QString::number(empty.y()), "click", "1"}));
+        ASSERT_TRUE(waitUntil([&] { return below.presses.size() > before; })) << empty.x() << "," << empty.y();
+        EXPECT_EQ(below.presses.back(), empty);
+    }
+    EXPECT_EQ(listener.leftPressed.size(), 1u);
+
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(petCentre.x()), QString::number(petCentre.y()), "click", "3"}));
+    ASSERT_TRUE(waitUntil([&] { return !listener.rightPressed.empty(); }));
+    EXPECT_EQ(listener.rightPressed.front(), pet.objectId.load());
+    window.hide();
+    below.hide();
+}
+
+TEST_F(MainWindowTest, ClicksPassThroughEmptyAreasWithoutCompositor)
+{
+    ASSERT_FALSE(OverlayShape::compositingActive()) << "another compositing manager is running";
+    notFirstStart();
+    useDiscCharacter();
+    checkClickThrough(*this, *context, options());
+}
+
+TEST_F(MainWindowTest, ClicksPassThroughEmptyAreasWithCompositor)
+{
+    QProcess compositor;
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    if (!compositor.waitForStarted(3000))
+        GTEST_SKIP() << "xcompmgr is not installed";
+    ASSERT_TRUE(waitUntil([] { return OverlayShape::compositingActive(); }));
+    notFirstStart();
+    useDiscCharacter();
+    checkClickThrough(*this, *context, options());
+    compositor.terminate();
+    compositor.waitForFinished(3000);
+}
+
+TEST_F(MainWindowTest, FilesDraggedOntoTheBowlEndInTheEatQueueInOrder)
+{
+    notFirstStart();
+    MainWindow window(*context, options());
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
+
+    // Names with spaces, non-ASCII text and a name longer than 999 bytes in all.
+    const std::string base = runDir.path().toStdString() + "/drop";
+    std::filesystem::create_directories(base + "/a folder");
+    std::string deep = base;
+    for (int i = 0; i < 6; ++i) {
+        deep += "/" + std::string(200, 'd');
+        std::filesystem::create_directories(deep);
+    }
+    const std::vector<std::string> paths = {base + "/第一 个.txt", base + "/b.bin", deep + "/long.txt", base + "/a folder"};
+    for (const std::string &p : paths)
+        if (p.find("folder") == std::string::npos)
+            std::ofstream(p) << "food";
+
+    QProcess source;
+    QStringList args = {"200", "200"};
+    for (const std::string &p : paths)
+        args << QString::fromStdString(p);
+    source.start(QStringLiteral(DRAGSOURCE_EXE), args);
+    ASSERT_TRUE(source.waitForStarted(3000));
+    ASSERT_TRUE(waitUntil([&] { return source.canReadLine() || source.bytesAvailable() > 0; }));
+    settle(300);
+
+    const QPoint bowl = window.bowl()->geometry().center();
+    xdotool({"mousemove", "240", "240", "mousedown", "1"});
+    settle(200);
+    for (int i = 1; i <= 10; ++i) {
+        const int x = 240 + (bowl.x() - 240) * i / 10, y = 240 + (bowl.y() - 240) * i / 10;
+        xdotool({"mousemove", QString::number(x), QString::number(y)});
+        settle(60);
+    }
+    xdotool({"mouseup", "1"});
+    const bool arrived = waitUntil([&] {
+        std::lock_guard lock(context->eatQueueLock);
+        return context->eatQueue.size() >= paths.size();
+    });
+    source.kill();
+    source.waitForFinished(3000);
+    ASSERT_TRUE(arrived);
+    std::lock_guard lock(context->eatQueueLock);
+    EXPECT_EQ(std::vector<std::string>(context->eatQueue.begin(), context->eatQueue.end()), paths);
+}
+
+} // namespace

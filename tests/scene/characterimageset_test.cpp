@@ -1,0 +1,95 @@
+// Loading the character's eleven images: built-in or from the custom folder.
+
+#include "app/appcontext.h"
+#include "app/settingkeys.h"
+#include "scene/characterimageset.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class ImageSetTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    AppPaths paths;
+    ConfigStore config;
+
+    void SetUp() override
+    {
+        paths.customCharacterDir = dir.path().toStdString() + "/自定义角色";
+        std::filesystem::create_directories(paths.customCharacterDir);
+        config.setPath(dir.path().toStdString() + "/配置.ini");
+    }
+    void writeCustom(const char *name, const std::string &bytes)
+    {
+        std::ofstream(paths.customCharacterDir + "/" + name, std::ios::binary) << bytes;
+    }
+    static std::string builtIn(const char *name)
+    {
+        QFile file(QStringLiteral(":/character/") + QString::fromUtf8(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = file.readAll();
+        return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+};
+
+TEST_F(ImageSetTest, PathsAreFilledInEveryMode)
+{
+    for (const char *mode : {"1", "0"}) {
+        config.WriteSetting(SettingKeys::UseCustomCharacter, mode);
+        CharacterImageSet set;
+        LoadImageSet(set, paths, config);
+        EXPECT_EQ(set.entries[CharacterImageSet::Sit].path, paths.customCharacterDir + "/坐.gif");
+        EXPECT_EQ(set.entries[CharacterImageSet::ClimbRight].path, paths.customCharacterDir + "/爬墙右.gif");
+        EXPECT_EQ(set.entries[CharacterImageSet::WalkLeft].path, paths.customCharacterDir + "/左走.gif");
+    }
+}
+
+TEST_F(ImageSetTest, CustomModeWithEmptyFolderGivesEmptyImages)
+{
+    config.WriteSetting(SettingKeys::UseCustomCharacter, "1");
+    CharacterImageSet set;
+    LoadImageSet(set, paths, config);
+    for (const CharacterImage &entry : set.entries)
+        EXPECT_TRUE(entry.image.empty()) << entry.path;
+}
+
+TEST_F(ImageSetTest, CustomModeReadsEachFileAndHasNoFallback)
+{
+    config.WriteSetting(SettingKeys::UseCustomCharacter, "1");
+    const std::string idle("GIF89a custom idle \0 with a zero byte", 38);
+    writeCustom("空闲.gif", idle);
+    CharacterImageSet set;
+    LoadImageSet(set, paths, config);
+    EXPECT_EQ(set.image(CharacterImageSet::Idle), idle);
+    for (int i = 0; i < CharacterImageSet::Count; ++i) {
+        if (i != CharacterImageSet::Idle) {
+            EXPECT_TRUE(set.entries[static_cast<size_t>(i)].image.empty()) << CharacterImageSet::FileNames[static_cast<size_t>(i)];
+        }
+    }
+}
+
+TEST_F(ImageSetTest, AnyOtherSettingTextMeansTheBuiltInImages)
+{
+    for (const char *name : CharacterImageSet::FileNames)
+        writeCustom(name, "custom bytes");
+    for (const char *mode : {"0", "", "yes", "true", "2", "01"}) {
+        config.WriteSetting(SettingKeys::UseCustomCharacter, mode);
+        CharacterImageSet set;
+        LoadImageSet(set, paths, config);
+        for (int i = 0; i < CharacterImageSet::Count; ++i) {
+            const char *name = CharacterImageSet::FileNames[static_cast<size_t>(i)];
+            EXPECT_NE(set.entries[static_cast<size_t>(i)].image, "custom bytes") << "mode '" << mode << "' " << name;
+            EXPECT_EQ(set.entries[static_cast<size_t>(i)].image, builtIn(name)) << name;
+        }
+    }
+}
+
+} // namespace
