@@ -174,8 +174,10 @@ TransferResult PerformTransfer(HttpRequestObject &object, const TransferSpec &sp
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     result.status = static_cast<int>(status);
 
-    // Nothing of this call may outlive it inside the reusable handle.
+    // Nothing of this call may outlive it inside the reusable handle. The list of cookie files goes
+    // too: curl_easy_reset forgets it without freeing it.
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist *>(nullptr));
+    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, static_cast<char *>(nullptr));
     curl_slist_free_all(headers);
     return result;
 }
