@@ -14,7 +14,7 @@ public:
     // Bowl picture box: its left edge and width in scene pixels.
     virtual int bowlLeft() const = 0;
     virtual int bowlWidth() const = 0;
-    // Moves the bowl's left edge; its top stays on the ground.
+    // Moves the bowl's left edge; its top stays on the ground. bowlLeft() gives the new value at once.
     virtual void setBowlLeft(int left) = 0;
 
     enum class BowlPicture {
