@@ -11,6 +11,6 @@ std::string gbkToUtf8(std::string_view gbk);
 // UTF-8 to GBK bytes; a character without a GBK form becomes "?".
 std::string utf8ToGbk(std::string_view utf8);
 // General conversion between two iconv charset names; characters that the target cannot hold become
-// "?", invalid input bytes are skipped. Returns empty text when either charset is unknown.
+// "?", and so does each invalid input byte. Returns empty text when either charset is unknown.
 std::string convert(std::string_view bytes, const char *fromCharset, const char *toCharset);
 } // namespace TextCodec
