@@ -387,9 +387,9 @@ void SceneModel::stepObject(Object &object, std::int64_t now)
         markDirty(object);
 }
 
-std::int64_t SceneModel::advance()
+std::int64_t SceneModel::advance(int lookaheadMs)
 {
-    const std::int64_t now = m_clock();
+    const std::int64_t now = m_clock() + lookaheadMs;
     std::lock_guard lock(m_mutex);
     std::int64_t nextDue = -1;
     for (auto &[id, object] : m_objects) {

@@ -50,9 +50,10 @@ public:
     // something new to paint. It must only post work, never block or call back into the model.
     void setChangeCallback(std::function<void()> callback);
 
-    // The animation clock: steps every playing object whose frame is due at the model clock's now.
-    // Returns the clock time of the next due frame, or -1 when nothing plays.
-    std::int64_t advance();
+    // The animation clock: steps every playing object whose frame is due at the model clock's now, or
+    // within lookaheadMs of it (so frames due soon are painted with the changes of now). Returns the
+    // clock time of the next due frame, or -1 when nothing plays.
+    std::int64_t advance(int lookaheadMs = 0);
     std::int64_t now() const { return m_clock(); }
 
     // Areas changed since the last call, in scene pixels; emptied by the call.

@@ -12,7 +12,14 @@ namespace {
 
 // Beyond this many rectangles a repaint region costs more to build than it saves.
 constexpr int ExactRectangles = 16;
-constexpr int CoarseTile = 64;
+constexpr int CoarseTile = 32;
+// Changes from other threads are gathered this long, so one step of all pets is painted once.
+constexpr int ChangeBatchMs = 8;
+// Animation frames are stepped on this grid (20 per second at most), whatever their phases: the
+// pictures' delays are multiples of it, so each frame still shows for exactly its delay.
+constexpr int FrameGridMs = 50;
+// Frames due this soon are stepped with the changes painted now, saving a paint of their own.
+constexpr int FrameLookaheadMs = 25;
 
 QRegion repaintRegion(const std::vector<QRect> &dirty, const QRect &bounds)
 {
@@ -77,22 +84,29 @@ void SceneView::scheduleFlush()
 {
     // Called from any thread with the model locked: only post, at most one pending call at a time.
     if (!m_flushQueued.exchange(true))
-        QMetaObject::invokeMethod(this, &SceneView::flush, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { wakeWithin(ChangeBatchMs); }, Qt::QueuedConnection);
+}
+
+void SceneView::wakeWithin(int ms)
+{
+    m_flushQueued = false;
+    if (!m_animation.isActive() || m_animation.remainingTime() > ms)
+        m_animation.start(ms);
 }
 
 void SceneView::flush()
 {
     m_flushQueued = false;
-    const std::int64_t nextDue = m_model.advance();
+    const std::int64_t nextDue = m_model.advance(FrameLookaheadMs);
     const std::vector<QRect> dirty = m_model.takeDirty();
     if (!dirty.empty()) {
         update(repaintRegion(dirty, rect()));
         Q_EMIT repainted();
     }
     if (nextDue >= 0) {
-        const std::int64_t wait = std::max<std::int64_t>(nextDue - m_model.now(), 1);
-        if (!m_animation.isActive() || m_animation.remainingTime() > wait)
-            m_animation.start(static_cast<int>(wait));
+        // Frames fall due at scattered times; waking on a fixed grid steps all that are due together.
+        const std::int64_t wake = (nextDue - FrameLookaheadMs + FrameGridMs - 1) / FrameGridMs * FrameGridMs;
+        wakeWithin(static_cast<int>(std::max<std::int64_t>(wake - m_model.now(), 1)));
     }
 }
 

@@ -43,11 +43,12 @@ protected:
 
 private:
     void scheduleFlush();
+    void wakeWithin(int ms);
     void hover(QPoint pos);
 
     SceneModel &m_model;
     SceneListener *m_listener = nullptr;
-    QTimer m_animation; // the one clock of every animated object
+    QTimer m_animation; // the one clock of every animated object, also waking for changes
     std::atomic<bool> m_flushQueued{false};
     int m_hoverId = 0;
     int m_pressedId = 0;
