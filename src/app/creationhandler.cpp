@@ -157,6 +157,7 @@ void MainWindow::placeOnGround()
     m_bowl->setLeft(m_context.screen.screenWidth - m_bowl->width());
     m_bowl->show();
     m_diaryEnd->move(0, ground - m_diaryEnd->height());
+    m_diaryEnd->show();
     m_ui->bowlChanged();
 }
 

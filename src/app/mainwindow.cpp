@@ -6,6 +6,7 @@
 #include "platform/desktopservices.h"
 #include "platform/overlayshape.h"
 #include "scene/behaviour.h"
+#include "scene/interaction.h"
 #include "scene/qtsoundplayer.h"
 #include "scene/scenemodel.h"
 #include "scene/sceneview.h"
@@ -53,10 +54,14 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     m_diaryEnd->setObjectName(QStringLiteral("图片框_日记_结束"));
     m_diaryEnd->setPixmap(QPixmap(QStringLiteral(":/ui/diary_end.png")));
     m_diaryEnd->resize(64, 64);
+    m_bowl->hide(); // both appear on the ground once the creation handler has placed them
+    m_diaryEnd->hide();
     m_ui = std::make_unique<OverlayUi>(context, this, m_bowl);
     m_context.scene = m_model.get();
     m_context.ui = m_ui.get();
     m_context.sounds = m_sounds.get();
+    m_interaction = std::make_unique<PetInteraction>(context);
+    setSceneListener(nullptr);
     connect(m_view, &SceneView::repainted, this, &MainWindow::updateShapes);
     connect(m_ui.get(), &OverlayUi::shapeChanged, this, &MainWindow::updateShapes);
 
@@ -77,6 +82,9 @@ MainWindow::~MainWindow()
 {
     // The behaviour thread uses the scene and the windows: it ends first, at a tick boundary.
     StopBehaviourThread(m_context);
+    m_view->setListener(nullptr);
+    m_listener = nullptr;
+    m_interaction.reset(); // waits for a left-press worker, which also uses the scene
     m_bowlDrop.Unregister();
     m_context.scene = nullptr;
     m_context.ui = nullptr;
@@ -98,8 +106,8 @@ void MainWindow::raiseForSecondCopy()
 
 void MainWindow::setSceneListener(SceneListener *listener)
 {
-    m_listener = listener;
-    m_view->setListener(listener);
+    m_listener = listener ? listener : m_interaction.get();
+    m_view->setListener(m_listener);
 }
 
 void MainWindow::dropOnBowl(const std::string &path)

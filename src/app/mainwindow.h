@@ -15,6 +15,7 @@
 struct AppContext;
 class BowlWidget;
 class OverlayUi;
+class PetInteraction;
 class QLabel;
 class QtSoundPlayer;
 class SceneListener;
@@ -43,7 +44,8 @@ public:
     // Brings the window forward for a second copy of the program: shown, restored and kept on top.
     void raiseForSecondCopy();
 
-    // Receives the scene's mouse events and the arrow keys of the scene and the window. Not owned.
+    // Receives the scene's mouse events and the arrow keys of the scene and the window, in place of
+    // the pets' own handling (tests listen here). Not owned; nullptr restores the pets' handling.
     void setSceneListener(SceneListener *listener);
 
     // The creation handler's steps done so far, by name, in order (for tests and diagnostics).
@@ -85,6 +87,7 @@ private:
     QLabel *m_diaryEnd = nullptr;
     std::unique_ptr<OverlayUi> m_ui;
     FileDropReceiver m_bowlDrop;
+    std::unique_ptr<PetInteraction> m_interaction; // picking up, dragging, the panel, the bowl's keys
     SceneListener *m_listener = nullptr;
     std::vector<std::string> m_steps;
     bool m_finished = false;
