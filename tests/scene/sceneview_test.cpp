@@ -1,0 +1,134 @@
+// The overlay widget's events: what the pets' handlers receive for presses, moves and keys.
+
+#include "scene/scenemodel.h"
+#include "scene/sceneview.h"
+#include "scenesupport/testimages.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+struct Recorder : SceneListener {
+    std::vector<std::string> events;
+    void objectLeftPressed(int id) override { events.push_back("press " + std::to_string(id)); }
+    void objectLeftReleased(int id) override { events.push_back("release " + std::to_string(id)); }
+    void objectRightPressed(int id) override { events.push_back("right " + std::to_string(id)); }
+    void mouseMoved(int x, int y, int id) override
+    {
+        events.push_back("move " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(id));
+    }
+    void objectLeft(int id) override { events.push_back("leave " + std::to_string(id)); }
+    void keyPressed(int key) override { events.push_back("key down " + std::to_string(key)); }
+    void keyReleased(int key) override { events.push_back("key up " + std::to_string(key)); }
+};
+
+class SceneViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) {
+            if (qEnvironmentVariableIsEmpty("DISPLAY"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "sceneview_test";
+            static char *argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+
+    SceneModel model;
+    SceneView view{model};
+    Recorder recorder;
+    int pet = 0;
+
+    void SetUp() override
+    {
+        view.resize(400, 300);
+        view.setListener(&recorder);
+        // A 40 x 40 object at (100, 100) whose left half is opaque.
+        pet = model.createObject(100, 100, true);
+        model.setPicture(pet, TestImages::encode(TestImages::canvas({40, 40}, {0, 0, 20, 40}, Qt::red), "PNG"));
+    }
+
+    void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::NoButton)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, QPointF(p), view.mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+    }
+    void key(QEvent::Type type, int qtKey, bool autoRepeat = false)
+    {
+        QKeyEvent event(type, qtKey, Qt::NoModifier, QString(), autoRepeat);
+        QCoreApplication::sendEvent(&view, &event);
+    }
+};
+
+TEST_F(SceneViewTest, PressesCountOnlyOnOpaquePixels)
+{
+    mouse(QEvent::MouseButtonPress, {105, 120}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {105, 120}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonPress, {130, 120}, Qt::LeftButton); // transparent half
+    mouse(QEvent::MouseButtonPress, {110, 110}, Qt::RightButton);
+    const std::string id = std::to_string(pet);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"press " + id, "release " + id, "right " + id}));
+}
+
+TEST_F(SceneViewTest, MovesReportTheObjectUnderTheCursorAndLeaving)
+{
+    const std::string id = std::to_string(pet);
+    mouse(QEvent::MouseMove, {50, 50});
+    mouse(QEvent::MouseMove, {110, 110});
+    mouse(QEvent::MouseMove, {112, 111});
+    mouse(QEvent::MouseMove, {135, 111}); // onto the transparent half: the pet is left
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"move 50,50 0", "move 110,110 " + id, "move 112,111 " + id,
+                                                         "leave " + id, "move 135,111 0"}));
+    recorder.events.clear();
+    mouse(QEvent::MouseMove, {110, 110});
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+    EXPECT_EQ(recorder.events.back(), "leave " + id);
+}
+
+TEST_F(SceneViewTest, ReleaseOffEveryPictureLetsThePressedObjectGo)
+{
+    const std::string id = std::to_string(pet);
+    mouse(QEvent::MouseButtonPress, {105, 120}, Qt::LeftButton);
+    model.move(pet, 300, 200); // the pet moved away under the held button
+    mouse(QEvent::MouseButtonRelease, {105, 120}, Qt::LeftButton);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"press " + id, "release " + id}));
+}
+
+TEST_F(SceneViewTest, ArrowKeysAsVirtualKeyCodesAutoRepeatReleasesDropped)
+{
+    key(QEvent::KeyPress, Qt::Key_Left);
+    key(QEvent::KeyPress, Qt::Key_Left, true);
+    key(QEvent::KeyRelease, Qt::Key_Left, true);
+    key(QEvent::KeyRelease, Qt::Key_Left);
+    key(QEvent::KeyPress, Qt::Key_Right);
+    key(QEvent::KeyRelease, Qt::Key_Right);
+    key(QEvent::KeyPress, Qt::Key_F13); // no code: not reported
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"key down 37", "key down 37", "key up 37", "key down 39",
+                                                         "key up 39"}));
+}
+
+TEST_F(SceneViewTest, ChangesFromAnotherThreadArePaintedWithoutWaiting)
+{
+    view.show();
+    int repaints = 0;
+    QObject::connect(&view, &SceneView::repainted, [&repaints] { ++repaints; });
+    std::thread([this] { model.move(pet, 10, 10); }).join();
+    for (int i = 0; i < 50 && repaints == 0; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GT(repaints, 0);
+}
+
+} // namespace
