@@ -6,6 +6,7 @@
 #include "app/settingkeys.h"
 #include "platform/overlayshape.h"
 #include "scene/scenemodel.h"
+#include "scene/sceneview.h"
 #include "../../tests/scene/scenesupport/testimages.h"
 
 #include <QApplication>
@@ -164,6 +165,8 @@ void BM_AnimatedPets(benchmark::State &state)
         }
     });
     const int server = xServerPid();
+    int repaints = 0;
+    QObject::connect(window.sceneView(), &SceneView::repainted, [&repaints] { ++repaints; });
     for (auto _ : state) {
         const double cpu0 = processCpuSeconds(), server0 = pidCpuSeconds(server);
         QElapsedTimer wall;
@@ -173,6 +176,7 @@ void BM_AnimatedPets(benchmark::State &state)
         state.counters["client_cpu_pct"] = 100.0 * (processCpuSeconds() - cpu0) / seconds;
         state.counters["xserver_cpu_pct"] = server ? 100.0 * (pidCpuSeconds(server) - server0) / seconds : -1;
         state.counters["rss_mb"] = residentMb();
+        state.counters["repaints_per_s"] = repaints / seconds;
     }
     stop = true;
     walker.join();
@@ -185,7 +189,7 @@ void BM_AnimatedPets(benchmark::State &state)
 }
 
 BENCHMARK(BM_AnimatedPets)
-    ->Args({1, 0})->Args({100, 0})->Args({1000, 0})
+    ->Args({1, 0})->Args({30, 0})->Args({100, 0})->Args({1000, 0})
     ->Args({1, 1})->Args({100, 1})->Args({1000, 1})
     ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
