@@ -25,7 +25,7 @@ class SceneView;
 // What the creation handler may do differently in tests; the defaults are the program's.
 struct MainWindowOptions {
     // The first-run tutorial page and how long the first start waits for it before the pet appears.
-    std::string tutorialUrl = "https://en.wikipedia.org/wiki/Desktop_pet";
+    std::string tutorialUrl = "https://en.wikipedia.org/wiki/Virtual_pet";
     int tutorialWaitMs = 20000;
     std::function<bool(const std::string &url)> openUrl; // empty: the desktop's default browser
     bool startBehaviour = true;                          // start the pets' behaviour thread

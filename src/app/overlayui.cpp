@@ -139,7 +139,7 @@ void OverlayUi::showScreenshot()
 {
     post([this] {
         QScreen *screen = QGuiApplication::primaryScreen();
-        // Grabbed before it is shown, so the picture holds the desktop and not our own copy of it.
+        // Grabbed before it is shown, so it never holds an earlier screenshot of ours.
         m_screenshot->setPixmap(screen ? screen->grabWindow(0) : QPixmap());
         m_screenshot->setGeometry(0, 0, m_window->width(), m_window->height());
         m_screenshot->lower();
