@@ -6,6 +6,8 @@
 #include "app/overlayui.h"
 #include "app/settingkeys.h"
 #include "app/taskbar.h"
+#include "clock/absence.h"
+#include "clock/lastseen.h"
 #include "platform/desktopservices.h"
 #include "scene/behaviour.h"
 #include "scene/characterimageset.h"
@@ -95,8 +97,11 @@ void MainWindow::creationHandler()
     if (satiety.empty()) {
         config.WriteAttribute(SettingKeys::Satiety, "50");
         satiety = "50";
+    } else if (const std::string lastSeen = config.ReadAttribute(SettingKeys::LastTime); !lastSeen.empty()) {
+        // Only shown: the pet itself keeps the stored satiety until the timer or eating changes it.
+        satiety = std::to_string(
+            SatietyAfterAbsence(config, ParseLastSeen(lastSeen), ConfigStore::toInteger(satiety)));
     }
-    // Seam: with "最后时间" stored, the shown value becomes SatietyAfterAbsence(that time, satiety).
     m_ui->setSatietyText(satiety + "%");
     step("satiety text");
 

@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "app/bowlwidget.h"
 #include "app/overlayui.h"
+#include "platform/cursorconfiner.h"
 #include "platform/desktopservices.h"
 #include "platform/overlayshape.h"
 #include "scene/behaviour.h"
@@ -60,6 +61,8 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     m_context.scene = m_model.get();
     m_context.ui = m_ui.get();
     m_context.sounds = m_sounds.get();
+    m_cursor = CreateCursorConfiner();
+    m_context.cursor = m_cursor.get();
     m_interaction = std::make_unique<PetInteraction>(context);
     setSceneListener(nullptr);
     connect(m_view, &SceneView::repainted, this, &MainWindow::updateShapes);
@@ -89,6 +92,7 @@ MainWindow::~MainWindow()
     m_context.scene = nullptr;
     m_context.ui = nullptr;
     m_context.sounds = nullptr;
+    m_context.cursor = nullptr; // the confiner frees the pointer when it goes
     delete m_view; // it watches the model, which goes before the child widgets would
     m_view = nullptr;
 }

@@ -14,6 +14,7 @@
 
 struct AppContext;
 class BowlWidget;
+class CursorConfiner;
 class OverlayUi;
 class PetInteraction;
 class QLabel;
@@ -82,6 +83,7 @@ private:
     MainWindowOptions m_options;
     std::unique_ptr<SceneModel> m_model;
     std::unique_ptr<QtSoundPlayer> m_sounds;
+    std::unique_ptr<CursorConfiner> m_cursor; // holds the pointer during a punishment flight
     SceneView *m_view = nullptr;
     BowlWidget *m_bowl = nullptr;
     QLabel *m_diaryEnd = nullptr;
