@@ -18,7 +18,7 @@ OverlayUi::OverlayUi(AppContext &context, QWidget *window, BowlWidget *bowl)
     : m_context(context), m_window(window), m_bowl(bowl)
 {
     m_screenshot = new QLabel(window);
-    m_screenshot->setObjectName(QStringLiteral("屏幕截图"));
+    m_screenshot->setObjectName(QStringLiteral("桌面截图"));
     m_screenshot->hide();
     m_screenshot->lower();
 

@@ -8,6 +8,7 @@
 #include "app/mainwindow.h"
 #include "app/overlayui.h"
 #include "app/settingkeys.h"
+#include "needs/punishment.h"
 #include "platform/overlayshape.h"
 #include "scene/scene.h"
 #include "scene/scenemodel.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
@@ -24,8 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -232,6 +237,45 @@ TEST_F(MainWindowTest, OnlyTheTextOneTurnsASwitchOn)
     EXPECT_EQ(s.punishMode.load(), 0);
     EXPECT_EQ(s.guardEnabled.load(), 0);
     EXPECT_EQ(s.autostart.load(), 1);
+}
+
+// A refused press may shake the screen: a picture of the screen covers it, shakes, and goes away again,
+// leaving the screen exactly as it was.
+TEST_F(MainWindowTest, ScreenShakeCoversTheScreenWithItsPictureAndLeavesItAsItWas)
+{
+    notFirstStart();
+    useDiscCharacter(); // a still pet, so that two pictures of the screen can be compared
+    MainWindow window(*context, options());
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
+    settle(300);
+    auto *shot = window.findChild<QLabel *>(QStringLiteral("桌面截图"));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_FALSE(shot->isVisible());
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QImage before = screen->grabWindow(0).toImage();
+
+    std::atomic<bool> done{false};
+    std::thread shaker([&] {
+        ScreenShake(*context);
+        done = true;
+    });
+    std::set<std::pair<int, int>> places;
+    bool covered = false;
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (shot->isVisible()) {
+            places.insert({shot->x(), shot->y()});
+            covered = covered || (shot->size() == screen->geometry().size() && !shot->pixmap().isNull());
+        }
+    }
+    shaker.join();
+    settle(300);
+    EXPECT_TRUE(covered) << "a picture of the whole screen was shown";
+    EXPECT_GT(places.size(), 1u) << "and shaken";
+    EXPECT_FALSE(shot->isVisible());
+    EXPECT_EQ(shot->pos(), QPoint(0, 0));
+    EXPECT_EQ(screen->grabWindow(0).toImage(), before);
 }
 
 // Clicks on empty areas reach the window below; clicks on the pet reach the scene.
