@@ -187,40 +187,34 @@ void ChooseNextAction(AppContext &context, int index)
         pet.durationMs = RandomBetween(context, from, to);
         pet.elapsedMs = 0;
     };
+    // Walks and climbs face their way (flip 0 upright, 1 mirrored); flying up keeps the flip it finds.
+    auto walk = [&](int code, int flipMode, int farEnd) {
+        SetPetAction(context, index, code, flipMode, 1, 0);
+        pet.targetX = RandomBetween(context, pet.x, farEnd);
+    };
+    auto rise = [&](int code, int flipMode, int applyFlip) {
+        SetPetAction(context, index, code, flipMode, applyFlip, 0);
+        pet.targetY = RandomBetween(context, 0, pet.y);
+    };
     switch (r) {
     case 1:
     case 2: timed(Idle, 9000, 46000); break;
     case 3:
     case 4: timed(Dance, 9000, 46000); break;
     case 5:
-    case 6:
-        SetPetAction(context, index, WalkLeft, 1, 1, 0);
-        pet.targetX = RandomBetween(context, 0, pet.x);
-        break;
+    case 6: walk(WalkLeft, 1, 0); break;
     case 7:
-    case 8:
-        SetPetAction(context, index, WalkRight, 0, 1, 0);
-        pet.targetX = RandomBetween(context, pet.x, context.screen.screenWidth - pet.width);
-        break;
+    case 8: walk(WalkRight, 0, context.screen.screenWidth - pet.width); break;
     case 9:
     case 10: timed(Sleep, 9000, 43000); break;
-    case 11:
-        SetPetAction(context, index, FlyUp, 0, 0, 0);
-        pet.targetY = RandomBetween(context, 0, pet.y);
-        break;
+    case 11: rise(FlyUp, 0, 0); break;
     case 12:
     case 13: timed(Sit, 10000, 52000); break;
     case 14:
     case 15: timed(Dig, 10000, 42000); break;
     case 16:
-    case 17:
-        SetPetAction(context, index, ClimbRight, 0, 1, 0);
-        pet.targetY = RandomBetween(context, 0, pet.y);
-        break;
-    default:
-        SetPetAction(context, index, ClimbLeft, 1, 1, 0);
-        pet.targetY = RandomBetween(context, 0, pet.y);
-        break;
+    case 17: rise(ClimbRight, 0, 1); break;
+    default: rise(ClimbLeft, 1, 1); break;
     }
 }
 
