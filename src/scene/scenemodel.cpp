@@ -143,7 +143,21 @@ void SceneModel::markDirty(const Object &object)
     if (!object.visible || !object.picture || object.picture->isEmpty())
         return;
     // One pixel of margin for smoothed edges of scaled or rotated pictures.
-    m_dirty.push_back(drawnRect(object).adjusted(-1, -1, 1, 1));
+    const QRect r = drawnRect(object).adjusted(-1, -1, 1, 1);
+    // A step of a few pixels gives two rectangles that nearly coincide: one around both is hardly
+    // larger and halves what the overlay has to sort out.
+    if (!m_dirty.empty()) {
+        QRect &last = m_dirty.back();
+        const QRect both = last.united(r);
+        const QRect common = last.intersected(r);
+        const std::int64_t separate = std::int64_t(last.width()) * last.height() + std::int64_t(r.width()) * r.height()
+                                      - std::int64_t(common.width()) * common.height();
+        if (!common.isEmpty() && std::int64_t(both.width()) * both.height() <= separate + separate / 8) {
+            last = both;
+            return;
+        }
+    }
+    m_dirty.push_back(r);
 }
 
 void SceneModel::notify()

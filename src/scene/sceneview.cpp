@@ -5,20 +5,30 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Beyond this many rectangles a repaint region costs more to build than it saves.
 constexpr int ExactRectangles = 16;
-constexpr int CoarseTile = 32;
+// Many changes are painted as rows of this height, exact left to right: each rectangle becomes one
+// image upload and, with a compositing manager, one area composited again, so both the number of
+// rectangles and the area they cover count.
+constexpr int BandHeight = 32;
+// Spans in a row closer than this are painted as one.
+constexpr int SpanGap = 8;
 // Changes from other threads are gathered this long, so one step of all pets is painted once.
 constexpr int ChangeBatchMs = 8;
-// Animation frames are stepped on this grid (20 per second at most), whatever their phases: the
-// pictures' delays are multiples of it, so each frame still shows for exactly its delay.
-constexpr int FrameGridMs = 50;
-// Frames due this soon are stepped with the changes painted now, saving a paint of their own.
+// A frame may show this much before or after it is due. The clock wakes for the first due frame as
+// late as that allows and then steps every frame due within this much of now, so frames due at
+// scattered times are painted together, the wakes fall into a steady rhythm of their own, and changes
+// painted in between (moving pets) take the frames along instead of costing a paint of their own.
 constexpr int FrameLookaheadMs = 25;
 
 QRegion repaintRegion(const std::vector<QRect> &dirty, const QRect &bounds)
@@ -29,33 +39,45 @@ QRegion repaintRegion(const std::vector<QRect> &dirty, const QRect &bounds)
             region += r.intersected(bounds);
         return region;
     }
-    // Many small changes: mark coarse tiles, then add one rectangle per run of tiles in a row.
-    const int columns = (bounds.width() + CoarseTile - 1) / CoarseTile;
-    const int rows = (bounds.height() + CoarseTile - 1) / CoarseTile;
-    std::vector<char> cells(static_cast<size_t>(columns * rows), 0);
+    // Many changes: per row of the screen, the merged spans of the changes that reach into it; rows
+    // with the same spans as the row above extend its rectangles. The rectangles come out y-x banded,
+    // as QRegion::setRects wants them, without a union of hundreds of rectangles.
+    using Span = std::pair<int, int>; // left, right + 1
+    const int rows = (bounds.height() + BandHeight - 1) / BandHeight;
+    std::vector<std::vector<Span>> spans(static_cast<size_t>(rows));
     for (const QRect &d : dirty) {
         const QRect r = d.intersected(bounds);
         if (r.isEmpty())
             continue;
-        for (int row = r.top() / CoarseTile; row <= r.bottom() / CoarseTile; ++row)
-            for (int col = r.left() / CoarseTile; col <= r.right() / CoarseTile; ++col)
-                cells[static_cast<size_t>(row * columns + col)] = 1;
+        for (int row = (r.top() - bounds.top()) / BandHeight; row <= (r.bottom() - bounds.top()) / BandHeight; ++row)
+            spans[static_cast<size_t>(row)].emplace_back(r.left(), r.right() + 1);
     }
-    std::vector<QRect> runs;
+    std::vector<QRect> rects;
+    std::vector<Span> merged, above;
+    size_t aboveFirst = 0; // index in rects of the row above's first rectangle
     for (int row = 0; row < rows; ++row) {
-        int col = 0;
-        while (col < columns) {
-            if (!cells[static_cast<size_t>(row * columns + col)]) {
-                ++col;
-                continue;
-            }
-            const int first = col;
-            while (col < columns && cells[static_cast<size_t>(row * columns + col)])
-                ++col;
-            runs.emplace_back(first * CoarseTile, row * CoarseTile, (col - first) * CoarseTile, CoarseTile);
+        std::vector<Span> &inRow = spans[static_cast<size_t>(row)];
+        std::sort(inRow.begin(), inRow.end());
+        merged.clear();
+        for (const Span &s : inRow) {
+            if (!merged.empty() && s.first <= merged.back().second + SpanGap)
+                merged.back().second = std::max(merged.back().second, s.second);
+            else
+                merged.push_back(s);
         }
+        const int top = bounds.top() + row * BandHeight;
+        const int height = std::min(BandHeight, bounds.bottom() + 1 - top);
+        if (!merged.empty() && merged == above) {
+            for (size_t i = aboveFirst; i < rects.size(); ++i)
+                rects[i].setHeight(rects[i].height() + height);
+            continue;
+        }
+        aboveFirst = rects.size();
+        for (const Span &s : merged)
+            rects.emplace_back(s.first, top, s.second - s.first, height);
+        above.swap(merged);
     }
-    region.setRects(runs.data(), static_cast<int>(runs.size()));
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
     return region;
 }
 
@@ -104,8 +126,7 @@ void SceneView::flush()
         Q_EMIT repainted();
     }
     if (nextDue >= 0) {
-        // Frames fall due at scattered times; waking on a fixed grid steps all that are due together.
-        const std::int64_t wake = (nextDue - FrameLookaheadMs + FrameGridMs - 1) / FrameGridMs * FrameGridMs;
+        const std::int64_t wake = nextDue + FrameLookaheadMs;
         wakeWithin(static_cast<int>(std::max<std::int64_t>(wake - m_model.now(), 1)));
     }
 }
@@ -113,10 +134,17 @@ void SceneView::flush()
 void SceneView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect &r : event->region())
-        painter.fillRect(r, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // A backing store with alpha has already cleared the area to transparent before this paint; clear
+    // it here only where that is not so.
+    const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const bool cleared = target && target->devType() == QInternal::Image
+                         && static_cast<const QImage *>(target)->hasAlphaChannel();
+    if (!cleared) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &r : event->region())
+            painter.fillRect(r, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     m_model.paint(painter, event->rect());
 }
 
