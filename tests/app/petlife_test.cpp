@@ -1,0 +1,197 @@
+// The pet's life in the real program, seen on the screen and driven with the mouse: it falls to the
+// ground, can be dragged and falls back, eats a file dropped on its bowl, and punishes presses when its
+// mood is at 0.
+#include "programfixture.h"
+
+namespace {
+
+using namespace programtest;
+
+constexpr int Ground = ScreenHeight; // no panel on the test's display: the ground is the screen's bottom
+
+class PetLifeTest : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        startDisplay(false);
+        notFirstStart();
+    }
+
+    // Waits until the pet stands on the ground and returns where it is drawn.
+    QRect waitUntilStanding(std::chrono::milliseconds limit = 90s)
+    {
+        QRect box;
+        waitFor([&] {
+            box = petBox();
+            // Some pictures end a little above their feet: within 20 pixels counts as on the ground.
+            return !box.isEmpty() && box.bottom() >= Ground - 20;
+        }, limit);
+        return box;
+    }
+
+    // Waits until the pet stands clear of the bowl and the diary picture, so a press reaches it, and
+    // returns where it is drawn.
+    QRect waitUntilClear()
+    {
+        QRect box;
+        waitFor([&] {
+            box = petBox();
+            return box.left() > 70 && box.right() < ScreenWidth - 110;
+        }, 60s);
+        return box;
+    }
+
+    // Drags files from a drag-source window onto the bowl at the right end of the ground. The source
+    // stays alive until the test ends: the bowl reads the dropped paths from it after the drop.
+    void dropOnBowl(const std::vector<std::string> &paths)
+    {
+        QStringList args = {"200", "200"};
+        for (const std::string &p : paths)
+            args << QString::fromStdString(p);
+        m_second.setProcessEnvironment(m_env);
+        m_second.start(QStringLiteral(DRAGSOURCE_EXE), args);
+        ASSERT_TRUE(m_second.waitForStarted(3000));
+        ASSERT_TRUE(m_second.waitForReadyRead(10000)); // "ready"
+        std::this_thread::sleep_for(300ms);
+        xdotool({"mousemove", "240", "240", "mousedown", "1"});
+        std::this_thread::sleep_for(200ms);
+        glide({240, 240}, {ScreenWidth - 50, Ground - 30}, 20);
+        std::this_thread::sleep_for(300ms); // let the target answer the last position before the drop
+        xdotool({"mouseup", "1"});
+    }
+
+    std::string writeFile(const std::string &name)
+    {
+        const fs::path file = m_root / "home" / name;
+        FileBytes::write(file.string(), "food");
+        return file.string();
+    }
+};
+
+TEST_F(PetLifeTest, FallsStandsAndIsDraggedThenFallsBack)
+{
+    startProgram(m_program);
+    QRect box;
+    ASSERT_TRUE(waitFor([&] {
+        box = petBox();
+        return !box.isEmpty();
+    }));
+    EXPECT_LT(box.top(), 150) << "a new pet appears at the top edge";
+
+    box = waitUntilStanding();
+    ASSERT_GE(box.bottom(), Ground - 20) << "the pet stands on the ground";
+    EXPECT_LE(box.bottom(), Ground + 2);
+
+    // Pick it up by the body and carry it to the middle of the screen.
+    box = waitUntilClear();
+    const QPoint grip = box.center();
+    const QPoint target(ScreenWidth / 2, ScreenHeight / 3);
+    xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
+    std::this_thread::sleep_for(200ms);
+    xdotool({"mousedown", "1"});
+    std::this_thread::sleep_for(300ms);
+    glide(grip, target);
+    std::this_thread::sleep_for(300ms);
+    const QRect carried = petBox();
+    EXPECT_LT((carried.center() - target).manhattanLength(), 60) << "the pet's centre follows the cursor";
+    xdotool({"mouseup", "1"});
+
+    // Let go in mid-air, it falls back to the ground.
+    std::this_thread::sleep_for(1s);
+    const QRect falling = petBox();
+    EXPECT_GT(falling.top(), carried.top()) << "it sinks once released";
+    EXPECT_LT(falling.bottom(), Ground - 100);
+    box = waitUntilStanding();
+    EXPECT_GE(box.bottom(), Ground - 20);
+}
+
+TEST_F(PetLifeTest, AFileDroppedOnTheBowlIsEatenIntoTheTrash)
+{
+    startProgram(m_program);
+    waitUntilStanding();
+    const std::string file = writeFile("新建文本文档.txt");
+    dropOnBowl({file});
+
+    const fs::path trash = m_root / "data" / "Trash";
+    ASSERT_TRUE(waitFor([&] { return !fs::exists(file); }, 10s)) << "the file is eaten";
+    EXPECT_TRUE(fs::exists(trash / "files" / "新建文本文档.txt"));
+    EXPECT_TRUE(fs::exists(trash / "info" / "新建文本文档.txt.trashinfo"));
+
+    // The pet eats standing beside the bowl, which sits at the right edge.
+    QRect eating;
+    EXPECT_TRUE(waitFor([&] {
+        eating = petBox();
+        return eating.right() >= ScreenWidth - 130 && eating.right() < ScreenWidth - 95 &&
+               eating.bottom() >= Ground - 20;
+    }, 3s)) << "pet drawn at " << eating.x() << "," << eating.y() << " " << eating.width() << "x" << eating.height();
+
+    // "新建" feeds 2 and cheers 1, from the first start's 50 and 10.
+    EXPECT_TRUE(waitFor([&] { return config.ReadAttribute("饱食") == "52"; }, 5s)) << config.ReadAttribute("饱食");
+    EXPECT_EQ(config.ReadAttribute("心情"), "11");
+}
+
+TEST_F(PetLifeTest, WithForceDeleteTheFileIsDestroyedAndNothingIsLeftBehind)
+{
+    config.WriteSetting("强制删除", "1");
+    startProgram(m_program);
+    waitUntilStanding();
+    const std::string file = writeFile("烤全羊.bin");
+    dropOnBowl({file});
+
+    ASSERT_TRUE(waitFor([&] { return !fs::exists(file); }, 10s)) << "the file is eaten";
+    EXPECT_FALSE(fs::exists(m_root / "data" / "Trash" / "files" / "烤全羊.bin"));
+    // The folder it went through is gone; only the program's single-instance socket lives there.
+    for (const auto &entry : fs::directory_iterator(m_root / "tmp"))
+        EXPECT_TRUE(entry.is_socket()) << entry.path();
+    EXPECT_TRUE(waitFor([&] { return config.ReadAttribute("饱食") == "70"; }, 5s)) << config.ReadAttribute("饱食");
+}
+
+TEST_F(PetLifeTest, AtMoodZeroEveryPressIsRefusedAndTheFlightHoldsThePointer)
+{
+    config.WriteSetting("惩罚模式", "1");
+    config.WriteAttribute("饱食", "50");
+    config.WriteAttribute("心情", "0");
+    startProgram(m_program);
+    QRect box = waitUntilStanding();
+
+    // Each press is refused: the pet either shakes the screen or flies off holding the pointer. Press
+    // until a flight comes (each has an even chance).
+    bool captured = false;
+    for (int attempt = 0; attempt < 16 && !captured; ++attempt) {
+        box = waitUntilClear();
+        const QPoint grip = box.center();
+        xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
+        std::this_thread::sleep_for(150ms);
+        xdotool({"click", "1"});
+        std::this_thread::sleep_for(400ms);
+
+        // Try to take the pointer away.
+        xdotool({"mousemove", "5", "5"});
+        std::this_thread::sleep_for(150ms);
+        const QPoint at = pointer();
+        if (at == QPoint(5, 5)) {
+            // A shake: nothing was picked up, the pet did not follow.
+            const QPoint away(ScreenWidth / 2, ScreenHeight / 3);
+            glide({5, 5}, away, 10);
+            EXPECT_FALSE(petBox().contains(away)) << "a refused press picks nothing up";
+            continue;
+        }
+        captured = true;
+        // Held on the fleeing pet (which moves a pixel a step), wherever the user tries to go.
+        EXPECT_LT((at - grip).manhattanLength(), 90) << "pointer " << at.x() << "," << at.y();
+        const QImage shot = screenshot();
+        EXPECT_GT(qRed(shot.pixel(at)) + qGreen(shot.pixel(at)) + qBlue(shot.pixel(at)), 60) << "on the pet";
+        xdotool({"mousemove", QString::number(ScreenWidth - 5), QString::number(ScreenHeight - 5)});
+        std::this_thread::sleep_for(100ms);
+        EXPECT_LT((pointer() - at).manhattanLength(), 30);
+    }
+    ASSERT_TRUE(captured) << "no flight in 16 refused presses";
+
+    // The flight ends within 300 steps of 50 ms; then the pointer is free again.
+    EXPECT_TRUE(waitFor([&] {
+        xdotool({"mousemove", "7", "9"});
+        return pointer() == QPoint(7, 9);
+    }, 25s));
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#pragma once
+
+// Runs the real program as a user would: a copy of the executable in a fresh run directory, its own X
+// server (optionally with a window manager), private XDG folders and temporary folder. Screenshots and
+// xdotool give the test the user's eyes and hands.
+
+#include "app/configstore.h"
+#include "platform/filebytes.h"
+#include "platform/textcodec.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace programtest {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+inline constexpr int ScreenWidth = 1280;
+inline constexpr int ScreenHeight = 800;
+
+template <typename F>
+bool waitFor(F condition, std::chrono::milliseconds limit = 15s)
+{
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    // Starts the X server (and openbox when withWindowManager) and prepares the run directory.
+    void startDisplay(bool withWindowManager)
+    {
+        m_root = fs::temp_directory_path() /
+                 ("program-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_root);
+        m_runDir = m_root / "桌面宠物";
+        for (const char *d : {"data", "runtime", "home", "tmp"})
+            fs::create_directories(m_root / d);
+        fs::permissions(m_root / "runtime", fs::perms::owner_all);
+        fs::create_directories(m_runDir / "bin");
+        fs::copy_file(DESKPET_EXE, m_runDir / "deskpet");
+        config.setPath((m_runDir / "bin" / "配置.ini").string());
+
+        const QString display = QStringLiteral(":%1").arg(600 + (::getpid() + ++s_displays * 7) % 300);
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert("DISPLAY", display);
+        m_env.insert("QT_QPA_PLATFORM", "xcb");
+        m_env.insert("XDG_DATA_HOME", path("data"));
+        m_env.insert("XDG_RUNTIME_DIR", path("runtime"));
+        m_env.insert("HOME", path("home"));
+        m_env.insert("TMPDIR", path("tmp"));
+        m_env.insert("BROWSER", "true"); // the first start opens a page; nothing should pop up here
+
+        m_xvfb.setProcessEnvironment(m_env);
+        m_xvfb.start("Xvfb", {display, "-screen", "0", QStringLiteral("%1x%2x24").arg(ScreenWidth).arg(ScreenHeight),
+                              "-br", "-noreset", "-nolisten", "tcp"});
+        ASSERT_TRUE(waitFor([&] { return run("xdpyinfo", {}, 2000).find("dimensions") != std::string::npos; }));
+        if (withWindowManager) {
+            m_wm.setProcessEnvironment(m_env);
+            m_wm.start("openbox", {});
+            std::this_thread::sleep_for(500ms);
+        }
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *p : {&m_program, &m_second, &m_wm, &m_xvfb}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+        fs::remove_all(m_root);
+    }
+
+    QString path(const char *sub) const { return QString::fromStdString((m_root / sub).string()); }
+
+    // Runs a command on the test's display and returns its standard output, trimmed.
+    std::string run(const QString &program, const QStringList &args, int timeoutMs = 15000) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start(program, args);
+        p.waitForFinished(timeoutMs);
+        return p.readAllStandardOutput().trimmed().toStdString();
+    }
+
+    void xdotool(const QStringList &args) const { run("xdotool", args); }
+
+    void startProgram(QProcess &p)
+    {
+        p.setProcessEnvironment(m_env);
+        p.setWorkingDirectory(QString::fromStdString(m_root.string()));
+        p.start(QString::fromStdString((m_runDir / "deskpet").string()), {});
+        ASSERT_TRUE(p.waitForStarted());
+    }
+
+    // Settings as a user left them before this start: not the first start, plus the given switches.
+    void notFirstStart() { config.WriteSetting("CG剧情", "1"); }
+
+    std::string configText() const
+    {
+        return TextCodec::gbkToUtf8(FileBytes::read(config.path()).value_or(""));
+    }
+
+    QImage screenshot() const
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start("import", {"-window", "root", "png:-"});
+        p.waitForFinished(15000);
+        return QImage::fromData(p.readAllStandardOutput(), "PNG");
+    }
+
+    // Where the pet is drawn: the box of lit pixels on the black desktop, leaving out the bowl at the
+    // right end of the ground and the diary picture at its left end.
+    static QRect petBox(const QImage &shot)
+    {
+        QRect box;
+        for (int y = 0; y < shot.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+            for (int x = 0; x < shot.width(); ++x) {
+                const bool bowl = x >= shot.width() - 100 && y >= shot.height() - 70;
+                const bool diary = x < 64 && y >= shot.height() - 64;
+                if (bowl || diary || qRed(line[x]) + qGreen(line[x]) + qBlue(line[x]) < 60)
+                    continue;
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+        return box;
+    }
+
+    QRect petBox() const { return petBox(screenshot().convertToFormat(QImage::Format_RGB32)); }
+
+    QPoint pointer() const
+    {
+        // "x:12 y:34 screen:0 window:..."
+        const QString out = QString::fromStdString(run("xdotool", {"getmouselocation"}));
+        const QStringList parts = out.split(' ');
+        if (parts.size() < 2)
+            return {-1, -1};
+        return {parts[0].mid(2).toInt(), parts[1].mid(2).toInt()};
+    }
+
+    // Moves the pointer in small steps, as a hand would, so the pet under it can follow.
+    void glide(QPoint from, QPoint to, int steps = 60) const
+    {
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint p = from + (to - from) * i / steps;
+            xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
+            std::this_thread::sleep_for(15ms);
+        }
+    }
+
+    ConfigStore config;
+    fs::path m_root;
+    fs::path m_runDir;
+    QProcessEnvironment m_env;
+    QProcess m_xvfb, m_wm, m_program, m_second;
+
+private:
+    static inline int s_displays = 0;
+};
+
+} // namespace programtest
