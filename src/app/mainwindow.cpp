@@ -122,21 +122,13 @@ void MainWindow::dropOnBowl(const std::string &path)
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
-    const int key = SceneView::virtualKey(event->key());
-    if (key && m_listener)
-        m_listener->keyPressed(key);
-    else
+    if (!SceneView::forwardKey(event, m_listener))
         QWidget::keyPressEvent(event);
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->isAutoRepeat())
-        return;
-    const int key = SceneView::virtualKey(event->key());
-    if (key && m_listener)
-        m_listener->keyReleased(key);
-    else
+    if (!SceneView::forwardKey(event, m_listener))
         QWidget::keyReleaseEvent(event);
 }
 

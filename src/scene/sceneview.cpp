@@ -217,23 +217,29 @@ int SceneView::virtualKey(int qtKey)
     return 0;
 }
 
+bool SceneView::forwardKey(const QKeyEvent *event, SceneListener *listener)
+{
+    const bool press = event->type() == QEvent::KeyPress;
+    if (!press && event->isAutoRepeat())
+        return true; // auto-repeat arrives as further presses, the way the bowl's speed expects
+    const int key = virtualKey(event->key());
+    if (!key || !listener)
+        return false;
+    if (press)
+        listener->keyPressed(key);
+    else
+        listener->keyReleased(key);
+    return true;
+}
+
 void SceneView::keyPressEvent(QKeyEvent *event)
 {
-    // Auto-repeat arrives as further presses, the way the bowl's speed expects.
-    const int key = virtualKey(event->key());
-    if (key && m_listener)
-        m_listener->keyPressed(key);
-    else
+    if (!forwardKey(event, m_listener))
         QWidget::keyPressEvent(event);
 }
 
 void SceneView::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->isAutoRepeat())
-        return;
-    const int key = virtualKey(event->key());
-    if (key && m_listener)
-        m_listener->keyReleased(key);
-    else
+    if (!forwardKey(event, m_listener))
         QWidget::keyReleaseEvent(event);
 }

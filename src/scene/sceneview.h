@@ -13,6 +13,8 @@ class SceneModel;
 // animation clock for all objects and reports mouse and keyboard events to a SceneListener, with the
 // object under the cursor found on the pictures' opaque pixels. Lives on the window thread; the model
 // may be changed from any thread meanwhile.
+class QKeyEvent;
+
 class SceneView : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +26,10 @@ public:
 
     // Virtual-key code for a Qt key (arrows 0x25-0x28, letters, digits, a few others); 0 when unmapped.
     static int virtualKey(int qtKey);
+    // Hands a key press or release to listener as a virtual key; auto-repeated releases are dropped, so
+    // a held key ends with its real release. Returns false when the key is not one the scene reports
+    // (or there is no listener), leaving the event to the widget.
+    static bool forwardKey(const QKeyEvent *event, SceneListener *listener);
 
     // Repaints and steps animations now instead of at the next queued turn (for tests and benchmarks).
     void flush();
