@@ -2,6 +2,7 @@
 // and the widget's own drop setting given back by Unregister.
 
 #include "platform/filedropreceiver.h"
+#include "../support/testapplication.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -15,17 +16,7 @@ namespace {
 
 class FileDropReceiverTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            if (qEnvironmentVariableIsEmpty("DISPLAY"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "filedropreceiver_test";
-            static char *argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { EnsureTestApplication<QApplication>(); }
 
     QWidget target;
     std::vector<std::string> received;

@@ -6,6 +6,7 @@
 #include "app/apppaths.h"
 #include "app/bowlwidget.h"
 #include "app/mainwindow.h"
+#include "../support/testapplication.h"
 #include "app/overlayui.h"
 #include "app/settingkeys.h"
 #include "needs/punishment.h"
@@ -70,15 +71,7 @@ struct Below : QWidget {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "mainwindow_test";
-            static char *argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { EnsureTestApplication<QApplication>(); }
 
     QTemporaryDir runDir;
     std::unique_ptr<AppContext> context = std::make_unique<AppContext>();

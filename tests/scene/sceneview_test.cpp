@@ -2,6 +2,7 @@
 
 #include "scene/scenemodel.h"
 #include "scene/sceneview.h"
+#include "../support/testapplication.h"
 #include "scenesupport/testimages.h"
 
 #include <QApplication>
@@ -31,17 +32,7 @@ struct Recorder : SceneListener {
 
 class SceneViewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            if (qEnvironmentVariableIsEmpty("DISPLAY"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "sceneview_test";
-            static char *argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { EnsureTestApplication<QApplication>(); }
 
     SceneModel model;
     SceneView view{model};

@@ -1,4 +1,5 @@
 #include "testimages.h"
+#include "../../support/testapplication.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -92,14 +93,7 @@ std::string encode(const QImage &image, const char *format)
 
 void ensureApplication()
 {
-    if (QGuiApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "scene_test";
-    static char *argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // lives until the test program ends
+    EnsureTestApplication<QGuiApplication>();
 }
 
 } // namespace TestImages
