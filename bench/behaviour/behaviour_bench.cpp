@@ -1,5 +1,5 @@
-#include "scene/behaviour.h"
-#include "scene/characterimageset.h"
+#include "behaviour/behaviour.h"
+#include "scene/loadimageset.h"
 #include "scene/scenemodel.h"
 
 #include "petfakes/petfixture.h"
@@ -34,7 +34,7 @@ static void BM_BehaviourTickRealScene(benchmark::State &state)
     PetWorld w;
     SceneModel model;
     w.context.scene = &model;
-    LoadImageSet(w.context.images, w.context.paths, w.context.config);
+    LoadImageSet(w.context.images, w.context.paths, *w.context.config);
     std::mt19937 engine(7);
     w.context.random.setDraw([&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine); });
     const int n = static_cast<int>(state.range(0));

@@ -1,10 +1,11 @@
 // The overlay's cost per second of animation for 1, 100 and 1000 moving, animated pets.
 
-#include "app/appcontext.h"
-#include "app/apppaths.h"
+#include "core/appcontext.h"
+#include "app/runpaths.h"
 #include "app/mainwindow.h"
-#include "app/settingkeys.h"
-#include "platform/overlayshape.h"
+#include "config/configstore.h"
+#include "config/settingkeys.h"
+#include "platform/gui/overlayshape.h"
 #include "scene/scenemodel.h"
 #include "scene/sceneview.h"
 #include "../../tests/scene/scenesupport/testimages.h"
@@ -124,15 +125,17 @@ void BM_AnimatedPets(benchmark::State &state)
         waitFor(500);
     }
     QTemporaryDir runDir;
+    ConfigStore config;
     auto context = std::make_unique<AppContext>();
     FillAppPaths(context->paths, runDir.path().toStdString());
     EnsureAppDirectories(context->paths);
-    context->config.setPath(context->paths.configFile);
-    context->config.WriteSetting(SettingKeys::StoryShown, "1");
+    config.setPath(context->paths.configFile);
+    context->config = &config;
+    context->config->WriteSetting(SettingKeys::StoryShown, "1");
     const std::string gif = walkingGif();
     for (const char *name : CharacterImageSet::FileNames)
         std::ofstream(context->paths.customCharacterDir + "/" + name, std::ios::binary) << gif;
-    context->config.WriteSetting(SettingKeys::UseCustomCharacter, "1");
+    context->config->WriteSetting(SettingKeys::UseCustomCharacter, "1");
 
     MainWindowOptions options;
     options.startBehaviour = false;

@@ -1,17 +1,18 @@
 // The creation handler of the main window: the second half of start-up, in its fixed order.
 
-#include "app/appcontext.h"
+#include "core/appcontext.h"
 #include "app/bowlwidget.h"
 #include "app/mainwindow.h"
 #include "app/overlayui.h"
-#include "app/settingkeys.h"
+#include "config/configstore.h"
+#include "config/settingkeys.h"
 #include "app/taskbar.h"
 #include "clock/absence.h"
 #include "clock/lastseen.h"
-#include "platform/desktopservices.h"
-#include "scene/behaviour.h"
-#include "scene/characterimageset.h"
-#include "scene/pets.h"
+#include "platform/gui/desktopservices.h"
+#include "behaviour/behaviour.h"
+#include "scene/loadimageset.h"
+#include "pets/pets.h"
 #include "scene/scenemodel.h"
 #include "scene/sceneview.h"
 
@@ -46,7 +47,7 @@ int taskbarThickness()
 
 void MainWindow::creationHandler()
 {
-    ConfigStore &config = m_context.config;
+    SettingsStore &config = *m_context.config;
 
     // Seam: load the settings panel (not modal; a right press on a pet brings it up).
     step("settings panel");
@@ -119,7 +120,7 @@ void MainWindow::creationHandler()
         step("tutorial");
         // The window keeps handling events during the wait; no pet exists until it is over.
         QTimer::singleShot(m_options.tutorialWaitMs, this, [this] {
-            m_context.config.WriteSetting(SettingKeys::StoryShown, "1");
+            m_context.config->WriteSetting(SettingKeys::StoryShown, "1");
             step("tutorial done");
             finishCreation();
         });
@@ -130,7 +131,7 @@ void MainWindow::creationHandler()
 
 void MainWindow::applySwitches()
 {
-    const ConfigStore &config = m_context.config;
+    const SettingsStore &config = *m_context.config;
     // Seam: each switch that is on also ticks its box on the settings panel.
     auto on = [&config](const char *key) { return ConfigStore::isOn(config.ReadSetting(key)); };
     if (on(SettingKeys::AlwaysOnTop)) {
@@ -174,7 +175,7 @@ void MainWindow::finishCreation()
     // Seam: park the clock and weather widget just off the left edge (left = -its width, top 2).
     step("clock widget");
 
-    LoadImageSet(m_context.images, m_context.paths, m_context.config);
+    LoadImageSet(m_context.images, m_context.paths, *m_context.config);
     step("image set");
 
     CreatePet(m_context);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/filedropreceiver.h"
+#include "platform/gui/filedropreceiver.h"
 
 #include <QElapsedTimer>
 #include <QRect>

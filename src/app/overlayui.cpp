@@ -1,8 +1,8 @@
 #include "app/overlayui.h"
 
-#include "app/appcontext.h"
+#include "core/appcontext.h"
 #include "app/bowlwidget.h"
-#include "scene/behaviour.h"
+#include "behaviour/behaviour.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/petui.h"
+#include "core/petui.h"
 
 #include <QObject>
 

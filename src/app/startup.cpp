@@ -1,11 +1,12 @@
 #include "app/startup.h"
 
-#include "app/appcontext.h"
-#include "app/apppaths.h"
+#include "core/appcontext.h"
+#include "app/runpaths.h"
 #include "app/mainwindow.h"
-#include "app/settingkeys.h"
+#include "config/configstore.h"
+#include "config/settingkeys.h"
 #include "platform/filebytes.h"
-#include "platform/singleinstance.h"
+#include "platform/gui/singleinstance.h"
 #include "platform/userdirs.h"
 
 #include <QApplication>
@@ -24,16 +25,17 @@ void showSecondCopyWarning()
     box.exec();
 }
 
-void prepareFiles(AppContext &context)
+void prepareFiles(AppContext &context, ConfigStore &config)
 {
     const std::string exe = UserDirs::executablePath();
     const std::string exeName = exe.substr(exe.find_last_of('/') + 1);
     FillAppPaths(context.paths, RunDirectory(exe));
     EnsureAppDirectories(context.paths);
-    context.config.setPath(context.paths.configFile);
+    config.setPath(context.paths.configFile);
+    context.config = &config;
     FileBytes::removeInterruptedWrites(context.paths.configFile);
-    context.config.WriteSetting(SettingKeys::HomeDir, context.paths.binDir);
-    context.config.WriteSetting(SettingKeys::ProcessName, exeName);
+    context.config->WriteSetting(SettingKeys::HomeDir, context.paths.binDir);
+    context.config->WriteSetting(SettingKeys::ProcessName, exeName);
     const std::string dataDir = UserDirs::appDataDir();
     UserDirs::ensureDirectory(dataDir);
     FileBytes::write(dataDir + "/pmrk.dat", LaunchRecord(context.paths.runDir, exeName));
@@ -49,6 +51,7 @@ int RunProgram(int argc, char **argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
 
+    ConfigStore config; // outlives the context and every thread it holds
     auto context = std::make_unique<AppContext>();
 
     SingleInstance instance(QString::fromLatin1(InstanceName));
@@ -58,7 +61,7 @@ int RunProgram(int argc, char **argv)
         return 0;
     }
 
-    prepareFiles(*context);
+    prepareFiles(*context, config);
 
     MainWindow window(*context);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &MainWindow::raiseForSecondCopy);

@@ -16,7 +16,7 @@ int SatietyAfterAbsenceAt(const DateTime &lastSeen, int satiety, const DateTime 
     return d < 0 ? 0 : static_cast<int>(d / 10);
 }
 
-int SatietyAfterAbsence(const ConfigStore &config, const DateTime &lastSeen, int satiety)
+int SatietyAfterAbsence(const SettingsStore &config, const DateTime &lastSeen, int satiety)
 {
     return SatietyAfterAbsenceAt(lastSeen, satiety, NetworkTime(config));
 }

@@ -2,7 +2,7 @@
 
 #include "clock/datetime.h"
 
-class ConfigStore;
+class SettingsStore;
 
 // Satiety after the program was not running between lastSeen and now: one point less per started
 // ten minutes of absence (the seconds dropped), 0 after a day or more, never below 0. Unchanged when
@@ -11,4 +11,4 @@ class ConfigStore;
 int SatietyAfterAbsenceAt(const DateTime &lastSeen, int satiety, const DateTime &now);
 
 // SatietyAfterAbsenceAt with now = the network time of the configured time source (blocks for it).
-int SatietyAfterAbsence(const ConfigStore &config, const DateTime &lastSeen, int satiety);
+int SatietyAfterAbsence(const SettingsStore &config, const DateTime &lastSeen, int satiety);

@@ -1,7 +1,7 @@
 #include "clock/networktime.h"
 
-#include "app/configstore.h"
-#include "app/settingkeys.h"
+#include "config/configstore.h"
+#include "config/settingkeys.h"
 #include "clock/httprequest.h"
 #include "clock/httptext.h"
 
@@ -17,7 +17,7 @@ bool IsFallbackTime(const DateTime &time)
     return time.year == 100;
 }
 
-std::string TimeSourceUrl(const ConfigStore &config)
+std::string TimeSourceUrl(const SettingsStore &config)
 {
     std::string url = config.ReadSetting(SettingKeys::TimeSource);
     return url.empty() ? SettingKeys::DefaultTimeSource : url;
@@ -45,7 +45,7 @@ DateTime NetworkTimeFrom(const std::string &url, int timeoutSeconds)
     return HttpDateToBeijingTime(TextBetween(options.returnedHeaders, "Date:", "\r\n"));
 }
 
-DateTime NetworkTime(const ConfigStore &config, std::string *url)
+DateTime NetworkTime(const SettingsStore &config, std::string *url)
 {
     std::string source = url && !url->empty() ? *url : TimeSourceUrl(config);
     if (url)

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-class ConfigStore;
+class SettingsStore;
 
 // The time the network reports: the Date header of a HEAD request to a web server, as Beijing time.
 
@@ -15,7 +15,7 @@ DateTime FallbackNetworkTime();
 bool IsFallbackTime(const DateTime &time);
 
 // The time source URL of the configuration (key "时间源"), or its default when absent.
-std::string TimeSourceUrl(const ConfigStore &config);
+std::string TimeSourceUrl(const SettingsStore &config);
 
 // An HTTP date ("Tue, 06 May 2024 06:30:00 GMT", blanks around it allowed) as Beijing time: the
 // parsed UTC fields clamped into range, plus 8 hours. Text that does not parse gives the fallback.
@@ -27,4 +27,4 @@ DateTime NetworkTimeFrom(const std::string &url, int timeoutSeconds = 15);
 
 // NetworkTimeFrom for *url; when url is null or empty the configured time source is used and, when
 // url is not null, stored into it. Blocks up to the request's time-outs.
-DateTime NetworkTime(const ConfigStore &config, std::string *url = nullptr);
+DateTime NetworkTime(const SettingsStore &config, std::string *url = nullptr);

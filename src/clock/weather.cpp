@@ -1,7 +1,7 @@
 #include "clock/weather.h"
 
-#include "app/configstore.h"
-#include "app/settingkeys.h"
+#include "config/configstore.h"
+#include "config/settingkeys.h"
 #include "clock/httprequest.h"
 #include "clock/networktime.h"
 #include "diary/jsondoc.h"
@@ -70,7 +70,7 @@ std::string MillisecondTimestamp(const DateTime &time)
     return std::to_string(seconds) + ms;
 }
 
-std::string WeatherServiceHost(const ConfigStore &config)
+std::string WeatherServiceHost(const SettingsStore &config)
 {
     std::string host = config.ReadSetting(SettingKeys::WeatherService);
     return host.empty() ? SettingKeys::DefaultWeatherService : host;
@@ -102,7 +102,7 @@ WeatherReport GetWeatherReportFrom(const std::string &host, const std::string &t
     return report;
 }
 
-WeatherReport GetWeatherReport(const ConfigStore &config)
+WeatherReport GetWeatherReport(const SettingsStore &config)
 {
     return GetWeatherReportFrom(WeatherServiceHost(config), TimeSourceUrl(config));
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-class ConfigStore;
+class SettingsStore;
 
 // The current weather at the caller's place, as the clock widget shows it. Texts in UTF-8, possibly
 // empty; characters of the service's reply that GBK cannot hold arrive as "?".
@@ -27,7 +27,7 @@ std::string ConvertCharset(std::string_view data, std::string_view fromCharset =
 std::string MillisecondTimestamp(const DateTime &time);
 
 // The weather service host of the configuration (key "天气服务"), or its default when absent.
-std::string WeatherServiceHost(const ConfigStore &config);
+std::string WeatherServiceHost(const SettingsStore &config);
 
 // Asks host which station serves the caller ("/rest/position", member "code"), then that station's
 // observations ("/rest/weather?stationid=<code>&_=<timestamp of the network time from
@@ -36,4 +36,4 @@ std::string WeatherServiceHost(const ConfigStore &config);
 WeatherReport GetWeatherReportFrom(const std::string &host, const std::string &timeSourceUrl, int timeoutSeconds = 15);
 
 // GetWeatherReportFrom with the configured host and time source.
-WeatherReport GetWeatherReport(const ConfigStore &config);
+WeatherReport GetWeatherReport(const SettingsStore &config);

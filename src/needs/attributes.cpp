@@ -1,10 +1,10 @@
 #include "needs/attributes.h"
 
-#include "app/appcontext.h"
-#include "app/settingkeys.h"
-#include "scene/pet.h"
-#include "scene/petui.h"
-#include "scene/pets.h"
+#include "core/appcontext.h"
+#include "config/settingkeys.h"
+#include "core/pet.h"
+#include "core/petui.h"
+#include "pets/pets.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void ChangeMoodLocked(AppContext &context, Pet &pet, bool isMain, int delta)
         return;
     if (context.ui)
         context.ui->setMoodText(PercentText(mood));
-    context.config.WriteAttribute(SettingKeys::Mood, std::to_string(mood));
+    context.config->WriteAttribute(SettingKeys::Mood, std::to_string(mood));
 }
 
 } // namespace
@@ -64,7 +64,7 @@ void ChangeSatiety(AppContext &context, int delta)
     pet->satiety = satiety;
     if (context.ui)
         context.ui->setSatietyText(PercentText(satiety));
-    context.config.WriteAttribute(SettingKeys::Satiety, std::to_string(satiety));
+    context.config->WriteAttribute(SettingKeys::Satiety, std::to_string(satiety));
     if (const int mood = MoodChangeForSatietyDelta(delta))
         ChangeMoodLocked(context, *pet, true, mood);
 }

@@ -1,12 +1,12 @@
 #include "needs/eating.h"
 
-#include "app/appcontext.h"
+#include "core/appcontext.h"
 #include "needs/attributes.h"
 #include "platform/destroyfile.h"
 #include "platform/recyclebin.h"
-#include "scene/pet.h"
-#include "scene/petui.h"
-#include "scene/pets.h"
+#include "core/pet.h"
+#include "core/petui.h"
+#include "pets/pets.h"
 
 #include <array>
 #include <cctype>

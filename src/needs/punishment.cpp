@@ -1,10 +1,10 @@
 #include "needs/punishment.h"
 
-#include "app/appcontext.h"
-#include "scene/motion.h"
-#include "scene/pet.h"
-#include "scene/petui.h"
-#include "scene/pets.h"
+#include "core/appcontext.h"
+#include "pets/motion.h"
+#include "core/pet.h"
+#include "core/petui.h"
+#include "pets/pets.h"
 
 #include <array>
 #include <atomic>

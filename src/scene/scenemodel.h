@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scene/picture.h"
-#include "scene/scene.h"
+#include "core/scene.h"
 
 #include <QPoint>
 #include <QRect>

@@ -2,16 +2,17 @@
 // line, the bowl and marker, the click-through shape (with and without a compositing manager) and
 // files dragged onto the bowl from another program.
 
-#include "app/appcontext.h"
-#include "app/apppaths.h"
+#include "core/appcontext.h"
+#include "app/runpaths.h"
 #include "app/bowlwidget.h"
 #include "app/mainwindow.h"
 #include "../support/testapplication.h"
 #include "app/overlayui.h"
-#include "app/settingkeys.h"
+#include "config/configstore.h"
+#include "config/settingkeys.h"
 #include "needs/punishment.h"
-#include "platform/overlayshape.h"
-#include "scene/scene.h"
+#include "platform/gui/overlayshape.h"
+#include "core/scene.h"
 #include "scene/scenemodel.h"
 #include "../scene/scenesupport/testimages.h"
 
@@ -74,6 +75,7 @@ protected:
     static void SetUpTestSuite() { EnsureTestApplication<QApplication>(); }
 
     QTemporaryDir runDir;
+    ConfigStore config;
     std::unique_ptr<AppContext> context = std::make_unique<AppContext>();
     std::vector<std::string> opened;
 
@@ -82,7 +84,8 @@ protected:
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"));
         FillAppPaths(context->paths, runDir.path().toStdString());
         EnsureAppDirectories(context->paths);
-        context->config.setPath(context->paths.configFile);
+        config.setPath(context->paths.configFile);
+        context->config = &config;
     }
 
     MainWindowOptions options(int waitMs = 0)
@@ -111,12 +114,12 @@ protected:
         const std::string gif = TestImages::gif({frame, frame}, {100, 100});
         for (const char *name : CharacterImageSet::FileNames)
             std::ofstream(context->paths.customCharacterDir + "/" + name, std::ios::binary) << gif;
-        context->config.WriteSetting(SettingKeys::UseCustomCharacter, "1");
+        context->config->WriteSetting(SettingKeys::UseCustomCharacter, "1");
     }
 
-    void notFirstStart() { context->config.WriteSetting(SettingKeys::StoryShown, "1"); }
+    void notFirstStart() { context->config->WriteSetting(SettingKeys::StoryShown, "1"); }
 
-    std::string attribute(const char *key) { return context->config.ReadAttribute(key); }
+    std::string attribute(const char *key) { return context->config->ReadAttribute(key); }
 };
 
 TEST_F(MainWindowTest, FirstStartWritesDefaultsWaitsForTheTutorialThenCreatesThePet)
@@ -142,7 +145,7 @@ TEST_F(MainWindowTest, FirstStartWritesDefaultsWaitsForTheTutorialThenCreatesThe
     EXPECT_EQ(window.overlayUi()->moodText(), "10%");
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_EQ(context->pets.count(), 0);
-    EXPECT_EQ(context->config.ReadSetting(SettingKeys::StoryShown), "");
+    EXPECT_EQ(context->config->ReadSetting(SettingKeys::StoryShown), "");
     EXPECT_EQ(context->screen.screenWidth.load(), screen.width());
     EXPECT_EQ(context->screen.horizonY.load(), screen.height() - thickness);
     EXPECT_EQ(window.geometry(), QRect(0, 0, screen.width(), screen.height()));
@@ -151,7 +154,7 @@ TEST_F(MainWindowTest, FirstStartWritesDefaultsWaitsForTheTutorialThenCreatesThe
     settle(150);
     EXPECT_EQ(context->pets.count(), 0);
     ASSERT_TRUE(waitUntil([&] { return window.creationFinished(); }));
-    EXPECT_EQ(context->config.ReadSetting(SettingKeys::StoryShown), "1");
+    EXPECT_EQ(context->config->ReadSetting(SettingKeys::StoryShown), "1");
     const std::vector<std::string> rest(window.creationSteps().begin() + 13, window.creationSteps().end());
     EXPECT_EQ(rest, (std::vector<std::string>{"tutorial done", "diary", "clock widget", "image set", "main pet",
                                               "bowl and diary end", "target marker", "layered", "behaviour thread",
@@ -181,10 +184,10 @@ TEST_F(MainWindowTest, FirstStartWritesDefaultsWaitsForTheTutorialThenCreatesThe
 TEST_F(MainWindowTest, StoredValuesAreKeptAndNoTutorialAfterTheFirstStart)
 {
     notFirstStart();
-    context->config.WriteAttribute(SettingKeys::Horizon, "40");
-    context->config.WriteAttribute(SettingKeys::Satiety, "77");
-    context->config.WriteAttribute(SettingKeys::Mood, "33");
-    context->config.WriteAttribute(SettingKeys::SizeSlider, "15");
+    context->config->WriteAttribute(SettingKeys::Horizon, "40");
+    context->config->WriteAttribute(SettingKeys::Satiety, "77");
+    context->config->WriteAttribute(SettingKeys::Mood, "33");
+    context->config->WriteAttribute(SettingKeys::SizeSlider, "15");
     MainWindow window(*context, options(60000));
     EXPECT_TRUE(window.creationFinished()) << "no wait without a first start";
     EXPECT_TRUE(opened.empty());
@@ -204,7 +207,7 @@ TEST_F(MainWindowTest, StoredValuesAreKeptAndNoTutorialAfterTheFirstStart)
 TEST_F(MainWindowTest, HorizonThatIsNotANumberPutsTheGroundAtTheBottom)
 {
     notFirstStart();
-    context->config.WriteAttribute(SettingKeys::Horizon, "abc");
+    context->config->WriteAttribute(SettingKeys::Horizon, "abc");
     MainWindow window(*context, options());
     EXPECT_EQ(context->screen.horizonY.load(), QGuiApplication::primaryScreen()->geometry().height());
     EXPECT_EQ(attribute(SettingKeys::Horizon), "abc");
@@ -213,7 +216,7 @@ TEST_F(MainWindowTest, HorizonThatIsNotANumberPutsTheGroundAtTheBottom)
 TEST_F(MainWindowTest, OnlyTheTextOneTurnsASwitchOn)
 {
     notFirstStart();
-    ConfigStore &c = context->config;
+    ConfigStore &c = config;
     c.WriteSetting(SettingKeys::AlwaysOnTop, "1");
     c.WriteSetting(SettingKeys::HourlyChime, "true");
     c.WriteSetting(SettingKeys::ForceDelete, "2");

@@ -4,7 +4,7 @@
 // server (optionally with a window manager), private XDG folders and temporary folder. Screenshots and
 // xdotool give the test the user's eyes and hands.
 
-#include "app/configstore.h"
+#include "config/configstore.h"
 #include "platform/filebytes.h"
 #include "platform/textcodec.h"
 

@@ -21,9 +21,11 @@ TEST_F(StartupTest, FirstStartCreatesTheTreeAndSecondCopyRaisesTheFirst)
         EXPECT_TRUE(fs::is_directory(bin / dir)) << dir;
     EXPECT_NE(configText().find("[软件配置]\r\n主目录=" + bin.string() + "\r\n"), std::string::npos) << configText();
 
-    // The launch record: run directory, "||", executable name; GBK, no line break.
-    EXPECT_EQ(FileBytes::read((m_root / "data" / "pmrk.dat").string()).value_or(""),
-              TextCodec::utf8ToGbk(m_runDir.string() + "||deskpet"));
+    // The launch record: run directory, "||", executable name; GBK, no line break. It is written
+    // just after the configuration keys, so it may lag them by a moment.
+    const std::string record = TextCodec::utf8ToGbk(m_runDir.string() + "||deskpet");
+    EXPECT_TRUE(waitFor([&] { return FileBytes::read((m_root / "data" / "pmrk.dat").string()).value_or("") == record; }))
+        << FileBytes::read((m_root / "data" / "pmrk.dat").string()).value_or("");
 
     // Wait until the overlay is mapped, then start a second copy.
     std::string window;

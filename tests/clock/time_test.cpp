@@ -4,8 +4,8 @@
 #include "clock/networktime.h"
 #include "clock/weather.h"
 
-#include "app/configstore.h"
-#include "app/settingkeys.h"
+#include "config/configstore.h"
+#include "config/settingkeys.h"
 #include "testservers.h"
 
 #include <gtest/gtest.h>

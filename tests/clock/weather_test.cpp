@@ -1,7 +1,7 @@
 #include "clock/weather.h"
 
-#include "app/configstore.h"
-#include "app/settingkeys.h"
+#include "config/configstore.h"
+#include "config/settingkeys.h"
 #include "testservers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "needs/attributes.h"
 
-#include "../scene/petfakes/petfixture.h"
+#include "../support/petfakes/petfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +26,13 @@ TEST_P(ChangeSatietyTable, LimitsShowsStoresAndMovesTheMoodByTheRequestedDelta)
     EXPECT_EQ(pet.satiety, c.satietyAfter);
     EXPECT_EQ(pet.mood, c.moodAfter);
     EXPECT_EQ(w.ui.satietyTexts.back(), std::to_string(c.satietyAfter) + "%");
-    EXPECT_EQ(w.context.config.ReadAttribute("饱食"), std::to_string(c.satietyAfter));
+    EXPECT_EQ(w.context.config->ReadAttribute("饱食"), std::to_string(c.satietyAfter));
     if (c.moodAfter == c.mood) {
         EXPECT_TRUE(w.ui.moodTexts.empty());
-        EXPECT_EQ(w.context.config.ReadAttribute("心情"), "");
+        EXPECT_EQ(w.context.config->ReadAttribute("心情"), "");
     } else {
         EXPECT_EQ(w.ui.moodTexts.back(), std::to_string(c.moodAfter) + "%");
-        EXPECT_EQ(w.context.config.ReadAttribute("心情"), std::to_string(c.moodAfter));
+        EXPECT_EQ(w.context.config->ReadAttribute("心情"), std::to_string(c.moodAfter));
     }
 }
 
@@ -56,7 +56,7 @@ TEST_P(ChangeMoodTable, BelowZeroBecomesOneExactlyZeroStaysAbove100Is100)
     pet.mood = GetParam().mood;
     ChangeMood(w.context, 1, GetParam().delta);
     EXPECT_EQ(pet.mood, GetParam().after);
-    EXPECT_EQ(w.context.config.ReadAttribute("心情"), std::to_string(GetParam().after));
+    EXPECT_EQ(w.context.config->ReadAttribute("心情"), std::to_string(GetParam().after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChangeMoodTable,
@@ -71,7 +71,7 @@ TEST(ChangeMood, PetNumbersBelowOneOrOfNoPetDoNothing)
     ChangeMood(w.context, 0, 5);
     ChangeMood(w.context, 2, 5);
     EXPECT_EQ(pet.mood, 10);
-    EXPECT_EQ(w.context.config.ReadAttribute("心情"), "");
+    EXPECT_EQ(w.context.config->ReadAttribute("心情"), "");
 }
 
 TEST(ChangeSatiety, ConcurrentChangesAreEachWhole)
@@ -94,8 +94,8 @@ TEST(ChangeSatiety, ConcurrentChangesAreEachWhole)
     b.join();
     EXPECT_EQ(pet.satiety, 90);
     EXPECT_EQ(pet.mood, 70);
-    EXPECT_EQ(w.context.config.ReadAttribute("饱食"), "90");
-    EXPECT_EQ(w.context.config.ReadAttribute("心情"), "70");
+    EXPECT_EQ(w.context.config->ReadAttribute("饱食"), "90");
+    EXPECT_EQ(w.context.config->ReadAttribute("心情"), "70");
 }
 
 } // namespace

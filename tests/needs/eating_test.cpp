@@ -1,6 +1,6 @@
 #include "needs/eating.h"
 
-#include "../scene/petfakes/petfixture.h"
+#include "../support/petfakes/petfixture.h"
 #include "platform/destroyfile.h"
 #include "platform/recyclebin.h"
 
@@ -90,8 +90,8 @@ TEST(EatNextFile, NewTextDocumentGoesToTheTrashAndFeedsThePet)
     EXPECT_NE(info.find("DeletionDate="), std::string::npos);
     EXPECT_EQ(w.pet.satiety, 52);
     EXPECT_EQ(w.pet.mood, 11);
-    EXPECT_EQ(w.context.config.ReadAttribute("饱食"), "52");
-    EXPECT_EQ(w.context.config.ReadAttribute("心情"), "11");
+    EXPECT_EQ(w.context.config->ReadAttribute("饱食"), "52");
+    EXPECT_EQ(w.context.config->ReadAttribute("心情"), "11");
     EXPECT_EQ(w.pet.action, Eat);
     EXPECT_EQ(w.pet.busy, 1);
     EXPECT_EQ(w.context.eatingFile, file.string());
@@ -109,7 +109,7 @@ TEST(EatNextFile, StarvedToZeroLeavesTheItemAndTheNeedsAlone)
     EXPECT_TRUE(w.context.eatQueue.empty());
     EXPECT_EQ(w.pet.satiety, 0);
     EXPECT_EQ(w.pet.action, Idle);
-    EXPECT_EQ(w.context.config.ReadAttribute("饱食"), "");
+    EXPECT_EQ(w.context.config->ReadAttribute("饱食"), "");
 }
 
 TEST(EatNextFile, ForceDeleteLeavesNothingInTheTrashNorTheTemporaryFolder)

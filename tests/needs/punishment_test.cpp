@@ -1,6 +1,6 @@
 #include "needs/punishment.h"
 
-#include "../scene/petfakes/petfixture.h"
+#include "../support/petfakes/petfixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // Loading the character's eleven images: built-in or from the custom folder.
 
-#include "app/appcontext.h"
-#include "app/settingkeys.h"
-#include "scene/characterimageset.h"
+#include "core/appcontext.h"
+#include "config/settingkeys.h"
+#include "scene/loadimageset.h"
+#include "config/configstore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

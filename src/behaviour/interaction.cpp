@@ -1,0 +1,130 @@
+#include "behaviour/interaction.h"
+
+#include "core/appcontext.h"
+#include "needs/attributes.h"
+#include "needs/punishment.h"
+#include "core/pet.h"
+#include "core/petui.h"
+#include "pets/pets.h"
+#include "core/soundplayer.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int BowlStep = 2;
+
+void PlayPressSound(AppContext &context)
+{
+    const int n = RandomBetween(context, 1, 3);
+    if (context.sounds)
+        context.sounds->play(static_cast<PetSound>(static_cast<int>(PetSound::Press1) + n - 1));
+}
+
+} // namespace
+
+void LeftPressWorker(AppContext &context, int objectId)
+{
+    const int i = FindPetByObject(context, objectId);
+    if (i > 0) {
+        if (!PunishPress(context, i)) {
+            PlayPressSound(context);
+        } else {
+            PetAt(context, i).buttonHeld = 1;
+            if (context.ui) {
+                context.ui->setDiaryPicture(PetUi::DiaryPicture::Plain);
+                if (context.ui->diaryFrameVisible()) {
+                    context.ui->hideDiaryFrame();
+                    ChangeMood(context, 1, -10);
+                }
+            }
+            PlayPressSound(context);
+        }
+    }
+    context.clickThread = 0;
+}
+
+PetInteraction::~PetInteraction()
+{
+    while (m_context.clickThread.load() != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void PetInteraction::objectLeftPressed(int id)
+{
+    int idle = 0;
+    if (!m_context.clickThread.compare_exchange_strong(idle, 1))
+        return;
+    std::thread(LeftPressWorker, std::ref(m_context), id).detach();
+}
+
+void PetInteraction::mouseMoved(int x, int y, int idUnderCursor)
+{
+    const int i = FindPetByObject(m_context, idUnderCursor);
+    if (i <= 0)
+        return;
+    Pet &pet = PetAt(m_context, i);
+    if (pet.buttonHeld != 1)
+        return;
+    if (pet.dragging == 0) {
+        pet.dragging = 1;
+        SetPetAction(m_context, i, Dragged, 0, 0, 0);
+        pet.action = Dragged;
+    }
+    const int left = static_cast<int>(x - pet.width / 2.0);
+    const int top = static_cast<int>(y - pet.height * 0.5);
+    std::lock_guard lock(m_context.sceneLock);
+    m_context.scene->move(pet.objectId, left, top);
+}
+
+void PetInteraction::release(int id)
+{
+    const int i = FindPetByObject(m_context, id);
+    if (i <= 0)
+        return;
+    Pet &pet = PetAt(m_context, i);
+    pet.buttonHeld = 0;
+    pet.dragging = 0;
+}
+
+void PetInteraction::objectLeftReleased(int id)
+{
+    release(id);
+}
+
+void PetInteraction::objectLeft(int id)
+{
+    release(id);
+}
+
+void PetInteraction::objectRightPressed(int id)
+{
+    const int i = FindPetByObject(m_context, id);
+    if (i > 0 && m_context.ui)
+        m_context.ui->showSettingsPanel(i);
+}
+
+void PetInteraction::keyPressed(int virtualKey)
+{
+    PetUi *ui = m_context.ui;
+    if (!ui || (virtualKey != SceneKeys::Left && virtualKey != SceneKeys::Right))
+        return;
+    const int left = ui->bowlLeft();
+    const bool toLeft = virtualKey == SceneKeys::Left;
+    if (toLeft ? left - BowlStep <= 0 : left + BowlStep >= m_context.screen.screenWidth - ui->bowlWidth())
+        return;
+    if (m_context.settings.bowlWalking == 0) {
+        ui->setBowlPicture(PetUi::BowlPicture::Walking);
+        m_context.settings.bowlWalking = 1;
+    }
+    ui->setBowlLeft(toLeft ? left - BowlStep : left + BowlStep);
+}
+
+void PetInteraction::keyReleased(int virtualKey)
+{
+    if (!m_context.ui || (virtualKey != SceneKeys::Left && virtualKey != SceneKeys::Right))
+        return;
+    m_context.ui->setBowlPicture(PetUi::BowlPicture::Resting);
+    m_context.settings.bowlWalking = 0;
+}

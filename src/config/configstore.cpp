@@ -1,0 +1,128 @@
+#include "config/configstore.h"
+
+#include "config/cipherescape.h"
+#include "config/inifile.h"
+#include "config/rc4.h"
+#include "config/settingkeys.h"
+#include "platform/filebytes.h"
+#include "platform/textcodec.h"
+
+#include <climits>
+#include <mutex>
+
+namespace {
+
+// The longest value the profile functions hand back.
+constexpr size_t MaxValueLength = 10239;
+
+// One writer at a time in the whole process: each write is a read-modify-replace of the file, and two
+// interleaved ones would lose one of the keys.
+std::mutex &writeMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+// Cuts GBK bytes at the limit without splitting a double-byte character.
+std::string cutGbk(std::string bytes)
+{
+    if (bytes.size() <= MaxValueLength)
+        return bytes;
+    size_t i = 0;
+    while (i < MaxValueLength) {
+        size_t len = static_cast<unsigned char>(bytes[i]) >= 0x81 ? 2 : 1;
+        if (i + len > MaxValueLength)
+            break;
+        i += len;
+    }
+    bytes.resize(i);
+    return bytes;
+}
+
+std::optional<std::string> readRaw(const std::string &path, std::string_view section, std::string_view key)
+{
+    auto bytes = FileBytes::read(path);
+    if (!bytes)
+        return std::nullopt;
+    return IniFile(std::move(*bytes))
+        .value(TextCodec::utf8ToGbk(section), TextCodec::utf8ToGbk(key));
+}
+
+void writeRaw(const std::string &path, std::string_view section, std::string_view key, std::string_view raw)
+{
+    std::lock_guard lock(writeMutex());
+    IniFile ini(FileBytes::read(path).value_or(std::string()));
+    ini.setValue(TextCodec::utf8ToGbk(section), TextCodec::utf8ToGbk(key), raw);
+    FileBytes::writeAtomic(path, ini.bytes());
+}
+
+std::string cipherKey(const ConfigStore &store)
+{
+    std::string password = store.ReadSetting(SettingKeys::AttributeKey);
+    if (password.empty())
+        password = SettingKeys::DefaultAttributeKey;
+    return TextCodec::utf8ToGbk(password);
+}
+
+std::string untilZero(std::string bytes)
+{
+    size_t zero = bytes.find('\0');
+    if (zero != std::string::npos)
+        bytes.resize(zero);
+    return bytes;
+}
+
+} // namespace
+
+std::string ConfigStore::ReadSetting(std::string_view key) const
+{
+    auto raw = readRaw(m_path, SettingKeys::SoftwareSection, key);
+    return raw ? TextCodec::gbkToUtf8(cutGbk(std::move(*raw))) : std::string();
+}
+
+void ConfigStore::WriteSetting(std::string_view key, std::string_view value) const
+{
+    writeRaw(m_path, SettingKeys::SoftwareSection, key, TextCodec::utf8ToGbk(value));
+}
+
+std::string ConfigStore::ReadAttribute(std::string_view key) const
+{
+    auto raw = readRaw(m_path, SettingKeys::AttributeSection, key);
+    if (!raw || raw->empty())
+        return {};
+    std::string cipher = CipherEscape::unescape(*raw);
+    if (cipher.size() > MaxValueLength)
+        cipher.resize(MaxValueLength);
+    return TextCodec::gbkToUtf8(untilZero(Rc4(cipherKey(*this), cipher)));
+}
+
+void ConfigStore::WriteAttribute(std::string_view key, std::string_view value) const
+{
+    std::string cipher = Rc4(cipherKey(*this), TextCodec::utf8ToGbk(value));
+    writeRaw(m_path, SettingKeys::AttributeSection, key, CipherEscape::escape(cipher));
+}
+
+int ConfigStore::toInteger(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            break;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}

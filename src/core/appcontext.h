@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/apppaths.h"
+#include "core/characterimageset.h"
+#include "core/pettable.h"
+#include "core/random.h"
+#include "core/settingsstore.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class Scene;
+class PetUi;
+class SoundPlayer;
+class CursorConfiner;
+
+
+// Switches and flags: 0 or 1, read and written by several threads without a lock.
+struct AppSettings {
+    Shared32 forceDelete{0};
+    Shared32 hourlyChime{0};
+    Shared32 alwaysOnTop{0};
+    Shared32 punishMode{0};
+    Shared32 hungerMode{0};
+    Shared32 autostart{0};
+    Shared32 guardEnabled{0};
+    Shared32 bowlWalking{0};
+    Shared32 balloonShown{0};
+    Shared32 firstRun{0};
+};
+
+// Primary-screen geometry the scene and the behaviour engine work in.
+struct ScreenGeometry {
+    Shared32 screenWidth{0};
+    Shared32 screenHeight{0};
+    Shared32 horizonY{0};
+};
+
+// Full paths dropped on the bowl, oldest first. Guarded by eatQueueLock.
+using EatQueue = std::deque<std::string>;
+
+// Everything the program shares between its threads, owned by one object that start-up creates and
+// passes to the routines, so a test can build a fresh one. Lock order: actionLock before sceneLock or
+// eatQueueLock; in practice no path holds two at once.
+struct AppContext {
+    AppPaths paths;
+    AppSettings settings;
+    ScreenGeometry screen;
+
+    PetTable pets;            // sceneLock
+    EatQueue eatQueue;        // eatQueueLock
+    std::mutex sceneLock;
+    std::mutex actionLock;
+    std::mutex eatQueueLock;
+    std::mutex attributeLock; // makes each change of the main pet's satiety or mood whole; taken alone
+
+    Shared32 clickThread{0};  // 1 while a left-press worker runs
+    Shared32 targetMarker{0}; // scene object id of the flight marker
+    std::string eatingFile;   // behaviour thread only
+
+    CharacterImageSet images; // read-only once loaded
+    RandomSource random;
+    Shared32 sizeSlider{10};  // the character-size slider; pets are drawn at sizeSlider x 100 per mille
+
+    // Set up by start-up and the main window before the first pet exists; they outlive every thread
+    // that uses them.
+    SettingsStore *config = nullptr; // the configuration file
+    Scene *scene = nullptr;
+    PetUi *ui = nullptr;
+    SoundPlayer *sounds = nullptr;
+    CursorConfiner *cursor = nullptr; // holds the pointer during a punishment flight; none = not held
+
+    // Last member: destroyed (stopped and joined) first, while everything it uses is still alive.
+    std::jthread behaviourThread;
+};

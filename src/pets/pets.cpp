@@ -1,0 +1,147 @@
+#include "pets/pets.h"
+
+#include "core/appcontext.h"
+#include "config/configstore.h"
+#include "config/settingkeys.h"
+#include "behaviour/behaviour.h"
+#include "core/pet.h"
+#include "core/scene.h"
+#include "core/soundplayer.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr int InitialSize = 90;
+constexpr int WalkSpeed = 2;
+
+// The picture of each action; -1 for codes without one.
+int PictureOf(int code)
+{
+    switch (code) {
+    case WalkLeft:
+    case WalkRight: return CharacterImageSet::WalkRight;
+    case Idle: return CharacterImageSet::Idle;
+    case Dance: return CharacterImageSet::Dance;
+    case Eat: return CharacterImageSet::Eat;
+    case Sleep: return CharacterImageSet::Sleep;
+    case Dragged: return CharacterImageSet::Dragged;
+    case PunishFlight:
+    case Fall:
+    case FlyUp: return CharacterImageSet::Fly;
+    case Sit: return CharacterImageSet::Sit;
+    case ClimbRight:
+    case ClimbLeft: return CharacterImageSet::ClimbRight;
+    case Dig: return CharacterImageSet::Dig;
+    default: return -1;
+    }
+}
+
+void PlaySound(AppContext &context, PetSound sound)
+{
+    if (context.sounds)
+        context.sounds->play(sound);
+}
+
+} // namespace
+
+int RandomBetween(AppContext &context, int a, int b)
+{
+    return context.random.between(a, b);
+}
+
+void CreatePet(AppContext &context)
+{
+    auto pet = std::make_unique<Pet>();
+    pet->width = InitialSize;
+    pet->height = InitialSize;
+    pet->scale = context.sizeSlider.load() * 100;
+    int index = 0;
+    {
+        std::lock_guard lock(context.sceneLock);
+        index = context.pets.count() + 1;
+        Scene &scene = *context.scene;
+        const int id = scene.createObject(0, 0, true);
+        pet->objectId = id;
+        pet->x = RandomBetween(context, 0, context.screen.screenWidth - InitialSize);
+        pet->y = 0;
+        scene.move(id, pet->x, pet->y);
+        scene.setPicture(id, context.images.image(CharacterImageSet::Fly));
+        scene.play(id, 0, 0, 0);
+        scene.setLayer(id, index);
+        scene.enableRotation(id, true);
+        scene.setScale(id, pet->scale, pet->scale);
+        pet->width = scene.width(id);
+        pet->height = scene.height(id);
+        PlaySound(context, static_cast<PetSound>(static_cast<int>(PetSound::Create1) + RandomBetween(context, 1, 3) - 1));
+    }
+    // Only the window thread appends, so the index cannot change before the pet joins below.
+    if (index == 1) {
+        pet->satiety = ConfigStore::toInteger(context.config->ReadAttribute(SettingKeys::Satiety));
+        pet->mood = ConfigStore::toInteger(context.config->ReadAttribute(SettingKeys::Mood));
+    }
+    pet->speed = WalkSpeed;
+    pet->action = Fall; // the flying picture is already on
+    pet->busy = 1;
+    std::lock_guard lock(context.sceneLock);
+    context.pets.append(std::move(pet));
+}
+
+void RemoveClones(AppContext &context)
+{
+    PlaySound(context, PetSound::Click);
+    if (context.pets.count() <= 1)
+        return;
+    // A left-press worker may be working on a clone; it is short and never waits for this thread.
+    while (context.clickThread.load() != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool running = context.behaviourThread.joinable();
+    StopBehaviourThread(context);
+    {
+        std::lock_guard lock(context.sceneLock);
+        for (int i = 2; i <= context.pets.count(); ++i)
+            context.scene->deleteObject(context.pets.at(i).objectId);
+        context.pets.shrinkTo(1);
+    }
+    if (running)
+        StartBehaviourThread(context);
+    std::lock_guard lock(context.sceneLock);
+    context.scene->redrawArea(0, 0, context.screen.screenWidth, context.screen.screenHeight);
+}
+
+int FindPetByObject(AppContext &context, int objectId)
+{
+    std::lock_guard lock(context.sceneLock);
+    const int n = context.pets.count();
+    for (int i = 1; i <= n; ++i) {
+        if (context.pets.at(i).objectId == objectId)
+            return i;
+    }
+    return -1;
+}
+
+Pet &PetAt(AppContext &context, int index)
+{
+    std::lock_guard lock(context.sceneLock);
+    return context.pets.at(index);
+}
+
+void SetPetAction(AppContext &context, int index, int code, int flipMode, int applyFlip, int keepPlayback)
+{
+    Pet &pet = PetAt(context, index);
+    std::lock_guard lock(context.actionLock);
+    const int id = pet.objectId;
+    pet.busy = 1;
+    pet.action = code;
+    const int picture = PictureOf(code);
+    if (picture < 0)
+        return;
+    Scene &scene = *context.scene;
+    scene.setPicture(id, context.images.image(static_cast<CharacterImageSet::Entry>(picture)));
+    if (!keepPlayback)
+        scene.play(id, 0, 0, 0);
+    if (applyFlip)
+        scene.setFlip(id, flipMode);
+}

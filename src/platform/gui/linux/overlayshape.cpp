@@ -1,0 +1,107 @@
+#include "platform/gui/overlayshape.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+xcb_connection_t *connection()
+{
+    if (!qGuiApp)
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+bool hasShapeExtension(xcb_connection_t *c)
+{
+    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c, &xcb_shape_id);
+    return ext && ext->present;
+}
+
+void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &rects)
+{
+    xcb_connection_t *c = connection();
+    if (!window || !c || !hasShapeExtension(c))
+        return;
+    std::vector<xcb_rectangle_t> xrects;
+    xrects.reserve(rects.size());
+    for (const QRect &r : rects) {
+        if (r.isEmpty())
+            continue;
+        xrects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), static_cast<uint16_t>(r.width()),
+                          static_cast<uint16_t>(r.height())});
+    }
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, static_cast<xcb_window_t>(window->winId()),
+                         0, 0, static_cast<uint32_t>(xrects.size()), xrects.data());
+    xcb_flush(c);
+}
+
+// Screen number of the display name, as in ":0.1"; 0 when it names none.
+int screenNumber()
+{
+    const char *display = std::getenv("DISPLAY");
+    if (!display)
+        return 0;
+    const std::string name(display);
+    const auto colon = name.rfind(':');
+    const auto dot = name.find('.', colon == std::string::npos ? 0 : colon);
+    return dot == std::string::npos ? 0 : std::atoi(name.c_str() + dot + 1);
+}
+
+} // namespace
+
+namespace OverlayShape {
+
+bool isSupported()
+{
+    xcb_connection_t *c = connection();
+    return c && hasShapeExtension(c);
+}
+
+bool compositingActive()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return true; // other window systems blend translucent windows themselves
+    const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber());
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
+    if (!atom)
+        return false;
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+    const bool owned = owner && owner->owner != XCB_NONE;
+    std::free(owner);
+    std::free(atom);
+    return owned;
+}
+
+void setInputShape(QWindow *window, const std::vector<QRect> &rects)
+{
+    setShape(window, XCB_SHAPE_SK_INPUT, rects);
+}
+
+void setBoundingShape(QWindow *window, const std::vector<QRect> &rects)
+{
+    setShape(window, XCB_SHAPE_SK_BOUNDING, rects);
+}
+
+void clearBoundingShape(QWindow *window)
+{
+    xcb_connection_t *c = connection();
+    if (!window || !c || !hasShapeExtension(c))
+        return;
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, static_cast<xcb_window_t>(window->winId()), 0, 0,
+                   XCB_PIXMAP_NONE);
+    xcb_flush(c);
+}
+
+} // namespace OverlayShape

@@ -1,0 +1,111 @@
+#include "platform/gui/systemcursorconfiner.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+// A connection of its own, so the grab does not depend on the toolkit's connection or thread: a 1x1
+// input-only window is the confine-to window of an active pointer grab, moved with each call; the X
+// server keeps the pointer inside it and drops the grab when this connection closes.
+class X11CursorConfiner final : public CursorConfiner {
+public:
+    X11CursorConfiner()
+    {
+        if (!std::getenv("DISPLAY"))
+            return;
+        int screenNumber = 0;
+        m_connection = xcb_connect(nullptr, &screenNumber);
+        if (xcb_connection_has_error(m_connection)) {
+            xcb_disconnect(m_connection);
+            m_connection = nullptr;
+            return;
+        }
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+        for (int i = 0; i < screenNumber && it.rem; ++i)
+            xcb_screen_next(&it);
+        m_root = it.data->root;
+    }
+
+    ~X11CursorConfiner() override
+    {
+        if (!m_connection)
+            return;
+        release();
+        if (m_window)
+            xcb_destroy_window(m_connection, m_window);
+        xcb_flush(m_connection);
+        xcb_disconnect(m_connection);
+    }
+
+    bool canConfineCursor() const override { return m_connection != nullptr; }
+
+    bool confine(int left, int top, int width, int height) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_connection)
+            return false;
+        const uint32_t geometry[] = {static_cast<uint32_t>(left), static_cast<uint32_t>(top),
+                                     static_cast<uint32_t>(width < 1 ? 1 : width),
+                                     static_cast<uint32_t>(height < 1 ? 1 : height)};
+        if (!m_window) {
+            m_window = xcb_generate_id(m_connection);
+            const uint32_t overrideRedirect = 1;
+            xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, static_cast<int16_t>(left),
+                              static_cast<int16_t>(top), static_cast<uint16_t>(geometry[2]),
+                              static_cast<uint16_t>(geometry[3]), 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                              XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+        }
+        xcb_configure_window(m_connection, m_window,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+                                 | XCB_CONFIG_WINDOW_HEIGHT,
+                             geometry);
+        xcb_map_window(m_connection, m_window); // the confine-to window must be viewable
+        if (!m_grabbed) {
+            xcb_grab_pointer_cookie_t cookie = xcb_grab_pointer(
+                m_connection, 0, m_root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, m_window, XCB_NONE,
+                XCB_CURRENT_TIME);
+            xcb_grab_pointer_reply_t *reply = xcb_grab_pointer_reply(m_connection, cookie, nullptr);
+            m_grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+            std::free(reply);
+        }
+        sync();
+        // Nothing reads this connection's events; drop them so they do not pile up.
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
+            std::free(event);
+        return m_grabbed;
+    }
+
+    void release() override
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_connection)
+            return;
+        if (m_grabbed)
+            xcb_ungrab_pointer(m_connection, XCB_CURRENT_TIME);
+        m_grabbed = false;
+        if (m_window)
+            xcb_unmap_window(m_connection, m_window);
+        sync();
+    }
+
+private:
+    // A round trip: when it returns the server has carried out every request sent before, so the
+    // pointer is where the caller asked before anything else happens.
+    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+
+    std::mutex m_mutex;
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_window_t m_window = 0;
+    bool m_grabbed = false;
+};
+
+} // namespace
+
+std::unique_ptr<CursorConfiner> CreateCursorConfiner()
+{
+    return std::make_unique<X11CursorConfiner>();
+}

@@ -1,0 +1,39 @@
+#include "scene/loadimageset.h"
+
+#include "core/appcontext.h"
+#include "config/configstore.h"
+#include "config/settingkeys.h"
+#include "platform/filebytes.h"
+
+#include <QFile>
+
+const std::array<const char *, CharacterImageSet::Count> CharacterImageSet::FileNames = {
+    "坐.gif", "空闲.gif", "跳舞.gif", "左走.gif", "右走.gif", "睡觉.gif",
+    "吃饭.gif", "被拖动.gif", "飞天.gif", "挖矿.gif", "爬墙右.gif",
+};
+
+namespace {
+
+std::string builtInImage(const char *fileName)
+{
+    QFile file(QStringLiteral(":/character/") + QString::fromUtf8(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+} // namespace
+
+void LoadImageSet(CharacterImageSet &set, const AppPaths &paths, const SettingsStore &config)
+{
+    for (int i = 0; i < CharacterImageSet::Count; ++i)
+        set.entries[static_cast<size_t>(i)].path = paths.customCharacterDir + "/" + CharacterImageSet::FileNames[static_cast<size_t>(i)];
+    const bool custom = ConfigStore::isOn(config.ReadSetting(SettingKeys::UseCustomCharacter));
+    for (int i = 0; i < CharacterImageSet::Count; ++i) {
+        CharacterImage &entry = set.entries[static_cast<size_t>(i)];
+        // A missing custom file leaves its entry empty; the built-in image is not a fallback.
+        entry.image = custom ? FileBytes::read(entry.path).value_or(std::string())
+                             : builtInImage(CharacterImageSet::FileNames[static_cast<size_t>(i)]);
+    }
+}

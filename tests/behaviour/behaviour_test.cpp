@@ -1,0 +1,420 @@
+#include "behaviour/behaviour.h"
+
+#include "needs/attributes.h"
+#include "../support/petfakes/petfixture.h"
+#include "../support/petfakes/recordingcursor.h"
+#include "pets/motion.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+constexpr int Ground = 1040 - 100; // y of a 100-pixel pet standing on the ground line
+
+int RunUntilFree(PetWorld &w, Pet &pet, int limit)
+{
+    for (int tick = 1; tick <= limit; ++tick) {
+        BehaviourTick(w.context);
+        if (pet.busy == 0)
+            return tick;
+    }
+    return -1;
+}
+
+TEST(BehaviourTick, DanceOf9000MsEndsInThe181stTickAndTheNextChoiceFollows)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, Ground, Idle, 0);
+    w.random->push({3, 9000}); // dance, 9000 ms
+    EXPECT_EQ(RunUntilFree(w, pet, 400), 181);
+    EXPECT_EQ(pet.action, Dance);
+    EXPECT_EQ(w.picture(pet), PetWorld::name(CharacterImageSet::Dance));
+    w.random->push({12, 10000}); // sit
+    BehaviourTick(w.context);
+    EXPECT_EQ(pet.action, Sit);
+    EXPECT_EQ(pet.durationMs, 10000);
+    EXPECT_EQ(pet.elapsedMs, 50);
+}
+
+TEST(BehaviourTick, TimedActionCutShortByADragDoesNotShortenTheNextOne)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, Ground, Idle, 0);
+    pet.elapsedMs = 40000; // left over from an abandoned action
+    w.random->push({1, 9000});
+    EXPECT_EQ(RunUntilFree(w, pet, 400), 181);
+}
+
+TEST(BehaviourTick, NewPetFallsFromTheTopAndStandsAfter469TicksAt1038)
+{
+    PetWorld w;
+    w.random->push({700, 2});
+    CreatePet(w.context);
+    Pet &pet = w.context.pets.at(1);
+    EXPECT_EQ(RunUntilFree(w, pet, 1000), 469);
+    EXPECT_EQ(pet.y + pet.height, 1038);
+    EXPECT_EQ(w.scene.object(pet.objectId).y, 938);
+    EXPECT_EQ(w.scene.object(pet.objectId).x, 700);
+}
+
+TEST(BehaviourTick, PetDroppedBelowTheGroundRisesBackAndStandsAboveIt)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, Ground + 1);
+    EXPECT_EQ(RunUntilFree(w, pet, 10), 1);
+    EXPECT_EQ(pet.y + pet.height, 1039);
+}
+
+TEST(BehaviourTick, FlightFrom500_600EndsAfter120TicksAt620_480ThenFalls)
+{
+    PetWorld w;
+    RecordingCursor cursor;
+    w.context.cursor = &cursor;
+    w.context.targetMarker = w.scene.createObject(0, 0, false);
+    Pet &pet = w.addPet(500, 600, Fall, 1);
+    w.random->push({620, 400});
+    FlyToRandomTarget(w.context, 1);
+    EXPECT_EQ(pet.action, PunishFlight);
+    EXPECT_EQ(w.scene.object(w.context.targetMarker).x, 620);
+    EXPECT_EQ(w.scene.object(w.context.targetMarker).y, 400);
+    EXPECT_TRUE(w.scene.object(w.context.targetMarker).visible);
+    EXPECT_EQ(w.scene.object(pet.objectId).angle, HeadingAngle(500, 600, 620, 400));
+
+    for (int tick = 1; tick <= 120; ++tick) {
+        BehaviourTick(w.context);
+        ASSERT_EQ(pet.x, 500 + tick);
+        ASSERT_EQ(pet.y, 600 - tick);
+        ASSERT_EQ(cursor.all().back(),
+                  std::to_string(500 + tick + 45) + " " + std::to_string(600 - tick + 50) + " 1 1");
+    }
+    EXPECT_EQ(pet.action, PunishFlight);
+    EXPECT_EQ(w.scene.object(pet.objectId).x, 620);
+    EXPECT_EQ(w.scene.object(pet.objectId).y, 480);
+
+    BehaviourTick(w.context); // the flight ends and the first falling step follows at once
+    EXPECT_EQ(pet.action, Fall);
+    EXPECT_EQ(pet.y, 482);
+    EXPECT_EQ(w.scene.object(pet.objectId).angle, 0);
+    EXPECT_FALSE(w.scene.object(w.context.targetMarker).visible);
+    EXPECT_EQ(cursor.all().back(), "release");
+}
+
+TEST(BehaviourTick, ClimbChosenAtTheTopTurnsIntoAFallInTheSameTick)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, 0, Idle, 0);
+    w.random->push({16, 0});
+    BehaviourTick(w.context);
+    EXPECT_EQ(pet.action, Fall);
+    EXPECT_EQ(pet.busy, 1);
+    EXPECT_EQ(pet.y, 2);
+    EXPECT_EQ(w.picture(pet), PetWorld::name(CharacterImageSet::Fly));
+}
+
+TEST(BehaviourTick, ClimbHangsOnTheEdgeAndEndsInAFallAtItsTarget)
+{
+    PetWorld w;
+    Pet &right = w.addPet(800, Ground, Idle, 0);
+    Pet &left = w.addPet(300, Ground, Idle, 0);
+    w.random->push({17, 930, 18, 936});
+    BehaviourTick(w.context);
+    EXPECT_EQ(right.action, ClimbRight);
+    EXPECT_EQ(right.x, 1920 - 90);
+    EXPECT_EQ(right.y, Ground - 2);
+    EXPECT_EQ(w.scene.object(right.objectId).flip, 0);
+    EXPECT_EQ(left.action, ClimbLeft);
+    EXPECT_EQ(left.x, 0);
+    EXPECT_EQ(w.scene.object(left.objectId).flip, 1);
+    BehaviourTick(w.context);
+    BehaviourTick(w.context); // the left one reached 936: a fall, one step down onto the ground
+    EXPECT_EQ(left.action, Fall);
+    EXPECT_EQ(left.y, 938);
+    BehaviourTick(w.context);
+    BehaviourTick(w.context);
+    EXPECT_EQ(right.y, 930);
+    EXPECT_EQ(right.action, ClimbRight);
+    BehaviourTick(w.context);
+    EXPECT_EQ(right.action, Fall);
+}
+
+TEST(BehaviourTick, WalkEndsOnceTheTargetIsReachedOrPassed)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, Ground, Idle, 0);
+    w.random->push({7, 805});
+    EXPECT_EQ(RunUntilFree(w, pet, 10), 4); // 802, 804, 806, then the end
+    EXPECT_EQ(pet.x, 806);
+    EXPECT_EQ(w.scene.object(pet.objectId).x, 806);
+}
+
+TEST(BehaviourTick, FlyUpRisesToItsTargetThenFalls)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, Ground, Idle, 0);
+    w.random->push({11, Ground - 4});
+    BehaviourTick(w.context);
+    BehaviourTick(w.context);
+    EXPECT_EQ(pet.y, Ground - 4);
+    EXPECT_EQ(pet.action, FlyUp);
+    BehaviourTick(w.context);
+    EXPECT_EQ(pet.action, Fall);
+}
+
+TEST(BehaviourTick, ReleasedDraggedPetFallsFromWhereItWasLeft)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, 300, Dragged, 1);
+    pet.dragging = 1;
+    w.scene.place(pet.objectId, 600, 200); // the drag moved it
+    BehaviourTick(w.context);
+    EXPECT_EQ(pet.action, Dragged);
+    EXPECT_EQ(pet.x, 600);
+    pet.dragging = 0;
+    BehaviourTick(w.context);
+    EXPECT_EQ(pet.action, Fall);
+    EXPECT_EQ(pet.y, 200);
+    BehaviourTick(w.context);
+    EXPECT_EQ(pet.y, 202);
+}
+
+TEST(BehaviourTick, KeepsTheMainPetsSatietyInRangeWithoutTouchingReadOutOrStore)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, Ground, Idle, 1);
+    pet.durationMs = 100000;
+    for (auto [before, after] : {std::pair{0, 1}, {-5, 1}, {150, 100}, {50, 50}}) {
+        pet.satiety = before;
+        BehaviourTick(w.context);
+        EXPECT_EQ(pet.satiety, after) << before;
+    }
+    EXPECT_TRUE(w.ui.satietyTexts.empty());
+    EXPECT_EQ(w.context.config->ReadAttribute("饱食"), "");
+}
+
+// ---- eating beside the bowl
+
+struct BowlSide {
+    int bowlLeft;
+    int petX;
+};
+class EatingBesideTheBowl : public testing::TestWithParam<BowlSide> {};
+
+TEST_P(EatingBesideTheBowl, PetStandsOnTheGroundBesideTheBowlFor25Ticks)
+{
+    PetWorld w;
+    w.ui.left = GetParam().bowlLeft;
+    Pet &pet = w.addPet(100, 300, Idle, 1);
+    pet.satiety = 50;
+    pet.durationMs = 100000;
+    const int flipBefore = 1;
+    w.scene.setFlip(pet.objectId, flipBefore);
+    w.context.eatQueue.push_back((w.dir / "nothing-here.txt").string());
+    const int playsBefore = w.scene.object(pet.objectId).plays;
+    EXPECT_EQ(RunUntilFree(w, pet, 100), 25);
+    EXPECT_EQ(pet.action, Eat);
+    EXPECT_EQ(pet.x, GetParam().petX);
+    EXPECT_EQ(pet.y, Ground);
+    EXPECT_EQ(w.picture(pet), PetWorld::name(CharacterImageSet::Eat));
+    EXPECT_EQ(w.scene.object(pet.objectId).frame, 25);     // stepped by the ticks, not played
+    EXPECT_EQ(w.scene.object(pet.objectId).plays, playsBefore);
+    EXPECT_EQ(w.scene.object(pet.objectId).flip, flipBefore);
+    EXPECT_EQ(pet.eatFrame, 0);
+    EXPECT_TRUE(w.context.eatingFile.empty());
+    EXPECT_EQ(pet.satiety, 51);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, EatingBesideTheBowl,
+                         testing::Values(BowlSide{500, 600}, BowlSide{501, 411}, BowlSide{1820, 1730}));
+
+TEST(BehaviourTick, ThreeDroppedFilesAreEatenOnePerTickInDropOrder)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(100, Ground, Idle, 1);
+    pet.satiety = 50;
+    pet.durationMs = 100000;
+    for (const char *name : {"a.txt", "鸡腿.txt", "b.txt"})
+        w.context.eatQueue.push_back((w.dir / name).string());
+    std::vector<int> satiety;
+    for (int i = 0; i < 3; ++i) {
+        BehaviourTick(w.context);
+        satiety.push_back(pet.satiety);
+    }
+    EXPECT_EQ(satiety, (std::vector<int>{51, 61, 62}));
+    EXPECT_TRUE(w.context.eatQueue.empty());
+    EXPECT_EQ(RunUntilFree(w, pet, 100), 22); // the meal counts from the first file
+}
+
+// ---- sleeping and the diary
+
+TEST(BehaviourTick, SleepingMainPetAnnouncesTheDiaryAndWakingClosesTheOpenFrame)
+{
+    PetWorld w;
+    Pet &main = w.addPet(100, Ground, Idle, 1);
+    main.durationMs = 1000000;
+    main.mood = 30;
+    Pet &clone = w.addPet(800, Ground, Idle, 0);
+    w.random->push({9, 9000});
+    BehaviourTick(w.context);
+    EXPECT_EQ(clone.action, Sleep);
+    EXPECT_EQ(w.ui.diaryPicture(), PetUi::DiaryPicture::Plain); // a sleeping clone does not announce it
+
+    w.ui.diaryFrame = true;
+    EXPECT_EQ(RunUntilFree(w, clone, 400), 180);
+    EXPECT_FALSE(w.ui.diaryFrameVisible());
+    EXPECT_EQ(main.mood, 20);
+    EXPECT_EQ(w.context.config->ReadAttribute("心情"), "20");
+
+    main.busy = 0;
+    w.random->push({10, 9000});
+    BehaviourTick(w.context);
+    EXPECT_EQ(main.action, Sleep);
+    EXPECT_EQ(w.ui.diaryPicture(), PetUi::DiaryPicture::New);
+    RunUntilFree(w, main, 400);
+    EXPECT_EQ(w.ui.diaryPicture(), PetUi::DiaryPicture::Plain);
+    EXPECT_EQ(main.mood, 20); // the frame was already closed
+}
+
+// ---- hunger
+
+TEST(BehaviourTick, StarvingMainPetOnlySleepsAndSaysSo)
+{
+    PetWorld w;
+    w.context.settings.hungerMode = 1;
+    Pet &pet = w.addPet(100, Ground, Idle, 0);
+    pet.satiety = 1;
+    w.random->push({4, 9000}); // a dance drawn, overridden
+    BehaviourTick(w.context);
+    EXPECT_EQ(pet.action, Sleep);
+    ASSERT_EQ(w.ui.balloons.size(), 1u);
+    EXPECT_TRUE(w.ui.balloons[0].show);
+    EXPECT_EQ(w.ui.balloons[0].text, "我要睡觉了,吃饭喊我");
+    EXPECT_EQ(w.ui.balloons[0].x, 102);
+    EXPECT_EQ(w.ui.balloons[0].y, Ground);
+    EXPECT_EQ(RunUntilFree(w, pet, 400), 180);
+    w.random->push({7, 9000});
+    BehaviourTick(w.context);
+    EXPECT_EQ(pet.action, Sleep);
+}
+
+TEST(BehaviourTick, HungerLinesShowOnceUntilDismissedAndFollowThePet)
+{
+    PetWorld w;
+    w.context.settings.hungerMode = 1;
+    Pet &pet = w.addPet(100, Ground, Idle, 1);
+    pet.durationMs = 1000000;
+    pet.satiety = 35;
+    BehaviourTick(w.context);
+    EXPECT_TRUE(w.ui.balloons.empty());
+    pet.satiety = 30;
+    BehaviourTick(w.context);
+    BehaviourTick(w.context);
+    ASSERT_EQ(w.ui.balloons.size(), 2u);
+    EXPECT_EQ(w.ui.balloons[0].text, "我需要找点吃的");
+    EXPECT_FALSE(w.ui.balloons[1].show);
+    EXPECT_EQ(w.ui.balloons[1].x, 100);
+    BalloonDismissed(w.context);
+    pet.satiety = 10;
+    BehaviourTick(w.context);
+    EXPECT_EQ(w.ui.balloons.back().text, "好饿,我已经饿昏了\r\n假的我装的....");
+
+    // Hunger mode off: nothing at all.
+    w.context.settings.hungerMode = 0;
+    BalloonDismissed(w.context);
+    const size_t before = w.ui.balloons.size();
+    BehaviourTick(w.context);
+    EXPECT_EQ(w.ui.balloons.size(), before);
+}
+
+TEST(HungerLine, OnlyTheFiveThresholdsHaveALine)
+{
+    EXPECT_STREQ(HungerLine(20), "我要饿死啦,有没有人呐");
+    EXPECT_STREQ(HungerLine(40), "好想吃点什么");
+    for (int satiety : {0, 2, 11, 35, 41, 100})
+        EXPECT_EQ(HungerLine(satiety), nullptr) << satiety;
+}
+
+TEST(BehaviourTick, ClonesNeverShowHungerLinesNorSleepForHunger)
+{
+    PetWorld w;
+    w.context.settings.hungerMode = 1;
+    Pet &main = w.addPet(100, Ground, Idle, 1);
+    main.satiety = 50;
+    main.durationMs = 1000000;
+    Pet &clone = w.addPet(800, Ground, Idle, 0);
+    w.random->push({3, 9000});
+    BehaviourTick(w.context);
+    EXPECT_EQ(clone.action, Dance);
+    EXPECT_TRUE(w.ui.balloons.empty());
+}
+
+// ---- the loop
+
+TEST(BehaviourLoop, TicksEvery50MsAndStopsBetweenTicks)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, 0, Fall, 1);
+    std::stop_source stop;
+    long long now = 1000;
+    int sleeps = 0;
+    TickClock clock{[&] { return now; },
+                    [&](int ms) {
+                        EXPECT_EQ(ms, 10);
+                        now += ms;
+                        if (++sleeps == 100) // 1000 ms of waiting
+                            stop.request_stop();
+                    }};
+    BehaviourLoop(w.context, stop.get_token(), clock);
+    EXPECT_EQ(pet.y, 2 * 19); // ticks at +50 ms ... +950 ms; the stop comes before the one at +1000 ms
+}
+
+TEST(BehaviourLoop, ALateTickIsFollowedAtOnceByTheNext)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, 0, Fall, 1);
+    std::stop_source stop;
+    long long now = 0;
+    int reads = 0;
+    // Every reading of the clock is 70 ms later: each tick is "late", so the loop never sleeps.
+    TickClock clock{[&] {
+                        if (++reads == 6)
+                            stop.request_stop();
+                        return now += 70;
+                    },
+                    [&](int) { ADD_FAILURE() << "slept"; }};
+    BehaviourLoop(w.context, stop.get_token(), clock);
+    EXPECT_EQ(pet.y, 2 * 5);
+}
+
+// The real thread against the window thread's own work: creating pets, dragging, removing clones,
+// dropping files. Run under TSan to check the locking.
+TEST(BehaviourThread, RunsBesideTheWindowThreadsWorkAndStopsAtATickBoundary)
+{
+    PetWorld w;
+    w.addPet(800, 0, Fall, 1).satiety = 50;
+    StartBehaviourThread(w.context);
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 5; ++i) {
+            w.random->push({100 * i, 2});
+            CreatePet(w.context);
+        }
+        const int n = w.context.pets.count();
+        const int index = FindPetByObject(w.context, w.context.pets.at(n).objectId);
+        SetPetAction(w.context, index, Dragged, 0, 0, 0);
+        {
+            std::lock_guard lock(w.context.eatQueueLock);
+            w.context.eatQueue.push_back((w.dir / ("x" + std::to_string(round))).string());
+        }
+        ChangeMood(w.context, 1, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        if (round % 5 == 4)
+            RemoveClones(w.context);
+    }
+    EXPECT_TRUE(w.context.behaviourThread.joinable());
+    StopBehaviourThread(w.context);
+    EXPECT_FALSE(w.context.behaviourThread.joinable());
+    EXPECT_EQ(w.context.pets.count(), 1);
+}
+
+} // namespace

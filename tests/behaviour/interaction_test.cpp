@@ -1,0 +1,201 @@
+#include "behaviour/interaction.h"
+
+#include "needs/punishment.h"
+#include "../support/petfakes/petfixture.h"
+#include "behaviour/behaviour.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Presses like the window thread does and waits for the worker to finish.
+void Press(PetWorld &w, PetInteraction &interaction, int id)
+{
+    interaction.objectLeftPressed(id);
+    for (int i = 0; i < 2000 && w.context.clickThread != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(w.context.clickThread, 0);
+}
+
+bool IsPressSound(PetSound s)
+{
+    return s == PetSound::Press1 || s == PetSound::Press2 || s == PetSound::Press3;
+}
+
+TEST(PetInteraction, PressMoveAndReleaseDragThePetByItsCentreThenItFalls)
+{
+    PetWorld w;
+    PetInteraction interaction(w.context);
+    Pet &pet = w.addPet(800, 940, Dance, 1);
+    pet.durationMs = 100000;
+    w.random->push({3});
+    Press(w, interaction, pet.objectId);
+    EXPECT_EQ(pet.buttonHeld, 1);
+    EXPECT_EQ(pet.action, Dance); // a press alone only arms the drag
+    EXPECT_EQ(w.sounds.all().back(), PetSound::Press3);
+
+    interaction.mouseMoved(401, 301, pet.objectId);
+    EXPECT_EQ(pet.dragging, 1);
+    EXPECT_EQ(pet.action, Dragged);
+    EXPECT_EQ(w.picture(pet), PetWorld::name(CharacterImageSet::Dragged));
+    EXPECT_EQ(w.scene.object(pet.objectId).x, 401 - 45);
+    EXPECT_EQ(w.scene.object(pet.objectId).y, 301 - 50);
+    const int plays = w.scene.object(pet.objectId).plays;
+    interaction.mouseMoved(500, 200, pet.objectId);
+    EXPECT_EQ(w.scene.object(pet.objectId).plays, plays); // the picture is set once per drag
+    EXPECT_EQ(w.scene.object(pet.objectId).x, 455);
+
+    BehaviourTick(w.context);
+    EXPECT_EQ(pet.action, Dragged);
+    EXPECT_EQ(pet.x, 455);
+    interaction.objectLeftReleased(pet.objectId);
+    EXPECT_EQ(pet.buttonHeld, 0);
+    EXPECT_EQ(pet.dragging, 0);
+    BehaviourTick(w.context);
+    BehaviourTick(w.context);
+    EXPECT_EQ(pet.action, Fall);
+    EXPECT_EQ(pet.y, 152);
+
+    interaction.mouseMoved(900, 900, pet.objectId); // button up: no drag
+    EXPECT_EQ(w.scene.object(pet.objectId).x, 455);
+}
+
+TEST(PetInteraction, LeavingThePetDropsIt)
+{
+    PetWorld w;
+    PetInteraction interaction(w.context);
+    Pet &pet = w.addPet(800, 940, Idle, 1);
+    Press(w, interaction, pet.objectId);
+    interaction.mouseMoved(100, 100, pet.objectId);
+    interaction.objectLeft(pet.objectId);
+    EXPECT_EQ(pet.buttonHeld, 0);
+    EXPECT_EQ(pet.dragging, 0);
+}
+
+TEST(PetInteraction, PickUpClosesTheOpenDiaryAtTheCostOfMood)
+{
+    PetWorld w;
+    PetInteraction interaction(w.context);
+    Pet &main = w.addPet(800, 940, Idle, 1);
+    main.mood = 50;
+    Pet &clone = w.addPet(100, 940, Idle, 1);
+    w.ui.diary = PetUi::DiaryPicture::New;
+    w.ui.diaryFrame = true;
+    Press(w, interaction, clone.objectId);
+    EXPECT_EQ(clone.buttonHeld, 1);
+    EXPECT_EQ(w.ui.diaryPicture(), PetUi::DiaryPicture::Plain);
+    EXPECT_FALSE(w.ui.diaryFrameVisible());
+    EXPECT_EQ(main.mood, 40);
+    EXPECT_EQ(w.ui.moodTexts.back(), "40%");
+}
+
+TEST(PetInteraction, SecondPressWhileAWorkerRunsIsIgnored)
+{
+    PetWorld w;
+    PetInteraction interaction(w.context);
+    Pet &pet = w.addPet(800, 940, Idle, 1);
+    w.context.clickThread = 1; // a worker is running
+    interaction.objectLeftPressed(pet.objectId);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(pet.buttonHeld, 0);
+    EXPECT_EQ(w.context.clickThread, 1);
+    w.context.clickThread = 0;
+}
+
+TEST(PetInteraction, PressesOnOtherObjectsDoNothing)
+{
+    PetWorld w;
+    PetInteraction interaction(w.context);
+    w.addPet(800, 940, Idle, 1);
+    const int marker = w.scene.createObject(0, 0, true);
+    const size_t sounds = w.sounds.all().size();
+    Press(w, interaction, marker);
+    interaction.objectRightPressed(marker);
+    EXPECT_EQ(w.sounds.all().size(), sounds);
+    EXPECT_TRUE(w.ui.panels.empty());
+}
+
+TEST(PetInteraction, RightPressOpensThePanelForThatPet)
+{
+    PetWorld w;
+    PetInteraction interaction(w.context);
+    w.addPet(800, 940, Idle, 1);
+    Pet &clone = w.addPet(100, 940, Idle, 1);
+    interaction.objectRightPressed(clone.objectId);
+    EXPECT_EQ(w.ui.panels, std::vector<int>{2});
+}
+
+// ---- punishment through the press
+
+TEST(PetInteraction, RefusedPressPlaysASoundAndPicksNothingUp)
+{
+    PetWorld w;
+    PetInteraction interaction(w.context);
+    w.context.settings.punishMode = 1;
+    w.context.targetMarker = w.scene.createObject(0, 0, false);
+    Pet &pet = w.addPet(800, 600, Idle, 1);
+    pet.mood = 0;
+    w.random->push({1, 2, 700, 500, 2}); // c = 1 > mood 0: refused; e = 2: flight; target; press sound
+    Press(w, interaction, pet.objectId);
+    EXPECT_EQ(pet.buttonHeld, 0);
+    EXPECT_EQ(pet.action, PunishFlight);
+    EXPECT_EQ(pet.targetX, 700);
+    EXPECT_EQ(w.sounds.all().back(), PetSound::Press2);
+    interaction.mouseMoved(10, 10, pet.objectId);
+    EXPECT_EQ(pet.dragging, 0);
+
+    // Pressing the fleeing pet: refused again, without a draw, with a sound.
+    const size_t draws = w.random->ranges.size();
+    Press(w, interaction, pet.objectId);
+    ASSERT_EQ(w.random->ranges.size(), draws + 1);
+    EXPECT_EQ(w.random->ranges.back(), std::make_pair(1, 3));
+    EXPECT_TRUE(IsPressSound(w.sounds.all().back()));
+}
+
+// ---- the bowl
+
+struct BowlKey {
+    int left;
+    int key;
+    int after;
+};
+
+class BowlKeys : public testing::TestWithParam<BowlKey> {};
+
+TEST_P(BowlKeys, SlideTheBowlTwoPixelsUntilJustShortOfTheEdges)
+{
+    const BowlKey k = GetParam();
+    PetWorld w; // screen 1920 wide, bowl 100 wide
+    PetInteraction interaction(w.context);
+    w.ui.left = k.left;
+    interaction.keyPressed(k.key);
+    EXPECT_EQ(w.ui.bowlLeft(), k.after);
+    const bool moved = k.after != k.left;
+    EXPECT_EQ(w.ui.bowlPictures.size(), moved ? 1u : 0u);
+    EXPECT_EQ(w.context.settings.bowlWalking, moved ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, BowlKeys,
+                         testing::Values(BowlKey{500, SceneKeys::Left, 498}, BowlKey{500, SceneKeys::Right, 502},
+                                         BowlKey{3, SceneKeys::Left, 1}, BowlKey{2, SceneKeys::Left, 2},
+                                         BowlKey{1, SceneKeys::Left, 1}, BowlKey{1817, SceneKeys::Right, 1819},
+                                         BowlKey{1818, SceneKeys::Right, 1818}, BowlKey{500, 0x26, 500}));
+
+TEST(PetInteraction, HeldArrowWalksTheBowlAndReleaseRestsIt)
+{
+    PetWorld w;
+    PetInteraction interaction(w.context);
+    w.ui.left = 100;
+    for (int i = 0; i < 10; ++i)
+        interaction.keyPressed(SceneKeys::Left);
+    EXPECT_EQ(w.ui.bowlLeft(), 80);
+    interaction.keyReleased(SceneKeys::Left);
+    EXPECT_EQ(w.ui.bowlPictures,
+              (std::vector<PetUi::BowlPicture>{PetUi::BowlPicture::Walking, PetUi::BowlPicture::Resting}));
+    EXPECT_EQ(w.context.settings.bowlWalking, 0);
+}
+
+} // namespace

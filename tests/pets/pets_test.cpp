@@ -1,0 +1,215 @@
+#include "pets/pets.h"
+
+#include "../support/petfakes/petfixture.h"
+#include "behaviour/behaviour.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CreatePet, SixPetsInLayersOneToSixEachFallingFromItsOwnPlaceAtTheTop)
+{
+    PetWorld w;
+    w.context.config->WriteAttribute("饱食", "64");
+    w.context.config->WriteAttribute("心情", "33");
+    w.context.sizeSlider = 12;
+    const int xs[] = {0, 400, 1830, 5, 999, 1234};
+    const int sounds[] = {1, 3, 2, 2, 1, 3};
+    for (int i = 0; i < 6; ++i) {
+        w.random->push({xs[i], sounds[i]});
+        CreatePet(w.context);
+    }
+    EXPECT_EQ(w.random->ranges[0], std::make_pair(0, 1920 - 90));
+    ASSERT_EQ(w.context.pets.count(), 6);
+    for (int i = 1; i <= 6; ++i) {
+        const Pet &pet = w.context.pets.at(i);
+        const RecordingScene::Object o = w.scene.object(pet.objectId);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(o.layer, i);
+        EXPECT_EQ(o.x, xs[i - 1]);
+        EXPECT_EQ(o.y, 0);
+        EXPECT_TRUE(o.visible);
+        EXPECT_TRUE(o.rotation);
+        EXPECT_EQ(o.scaleX, 1200);
+        EXPECT_EQ(o.scaleY, 1200);
+        EXPECT_EQ(o.picture, PetWorld::name(CharacterImageSet::Fly));
+        EXPECT_EQ(o.plays, 1);
+        EXPECT_EQ(pet.x, xs[i - 1]);
+        EXPECT_EQ(pet.scale, 1200);
+        EXPECT_EQ(pet.width, 90); // measured from the scene
+        EXPECT_EQ(pet.height, 100);
+        EXPECT_EQ(pet.action, Fall);
+        EXPECT_EQ(pet.busy, 1);
+        EXPECT_EQ(pet.speed, 2);
+        EXPECT_EQ(pet.satiety, i == 1 ? 64 : 0);
+        EXPECT_EQ(pet.mood, i == 1 ? 33 : 0);
+        EXPECT_EQ(FindPetByObject(w.context, pet.objectId), i);
+    }
+    EXPECT_EQ(w.sounds.all(), (std::vector<PetSound>{PetSound::Create1, PetSound::Create3, PetSound::Create2,
+                                                     PetSound::Create2, PetSound::Create1, PetSound::Create3}));
+}
+
+TEST(FindPetByObject, IdsOfOtherObjectsGiveMinusOne)
+{
+    PetWorld w;
+    w.addPet(10, 10);
+    const int marker = w.scene.createObject(0, 0, false);
+    EXPECT_EQ(FindPetByObject(w.context, marker), -1);
+    EXPECT_EQ(FindPetByObject(w.context, 0), -1);
+}
+
+TEST(RemoveClones, WithoutClonesOnlyClicks)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(10, 10);
+    RemoveClones(w.context);
+    EXPECT_EQ(w.sounds.all().back(), PetSound::Click);
+    EXPECT_EQ(w.context.pets.count(), 1);
+    EXPECT_EQ(w.scene.redraws(), 0);
+    EXPECT_TRUE(w.scene.object(pet.objectId).alive);
+}
+
+TEST(RemoveClones, KeepsTheMainPetAsItIsAndRestartsTheRunningThread)
+{
+    PetWorld w;
+    Pet &main = w.addPet(300, 940, Sit, 1);
+    main.durationMs = 1000000;
+    main.satiety = 44;
+    main.mood = 55;
+    std::vector<int> clones;
+    for (int i = 0; i < 3; ++i)
+        clones.push_back(w.addPet(100 * i, 0).objectId);
+    StartBehaviourThread(w.context);
+    RemoveClones(w.context);
+    EXPECT_TRUE(w.context.behaviourThread.joinable());
+    StopBehaviourThread(w.context);
+
+    EXPECT_EQ(w.context.pets.count(), 1);
+    for (int id : clones)
+        EXPECT_FALSE(w.scene.object(id).alive);
+    EXPECT_EQ(w.scene.redraws(), 1);
+    EXPECT_EQ(w.sounds.all().back(), PetSound::Click);
+    EXPECT_EQ(main.action, Sit);
+    EXPECT_EQ(main.x, 300);
+    EXPECT_EQ(main.y, 940);
+    EXPECT_EQ(main.satiety, 44);
+    EXPECT_EQ(main.mood, 55);
+
+    Pet &next = w.addPet(50, 0);
+    EXPECT_EQ(FindPetByObject(w.context, next.objectId), 2);
+    EXPECT_EQ(w.scene.object(next.objectId).layer, 2);
+}
+
+TEST(RemoveClones, LeavesAStoppedThreadStopped)
+{
+    PetWorld w;
+    w.addPet(10, 10);
+    w.addPet(20, 10);
+    RemoveClones(w.context);
+    EXPECT_FALSE(w.context.behaviourThread.joinable());
+    EXPECT_EQ(w.context.pets.count(), 1);
+}
+
+struct ActionPicture {
+    int code;
+    CharacterImageSet::Entry picture;
+};
+
+class SetPetActionPictures : public testing::TestWithParam<ActionPicture> {};
+
+TEST_P(SetPetActionPictures, PutsTheActionsPictureAndRestartsIt)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(10, 10, Idle, 0);
+    const int playsBefore = w.scene.object(pet.objectId).plays;
+    w.scene.setFlip(pet.objectId, 1);
+    SetPetAction(w.context, 1, GetParam().code, 0, 0, 0);
+    EXPECT_EQ(pet.action, GetParam().code);
+    EXPECT_EQ(pet.busy, 1);
+    EXPECT_EQ(w.picture(pet), PetWorld::name(GetParam().picture));
+    EXPECT_EQ(w.scene.object(pet.objectId).plays, playsBefore + 1);
+    EXPECT_EQ(w.scene.object(pet.objectId).flip, 1); // kept
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryAction, SetPetActionPictures,
+    testing::Values(ActionPicture{WalkLeft, CharacterImageSet::WalkRight},
+                    ActionPicture{WalkRight, CharacterImageSet::WalkRight}, ActionPicture{Idle, CharacterImageSet::Idle},
+                    ActionPicture{Dance, CharacterImageSet::Dance}, ActionPicture{Eat, CharacterImageSet::Eat},
+                    ActionPicture{Sleep, CharacterImageSet::Sleep}, ActionPicture{Dragged, CharacterImageSet::Dragged},
+                    ActionPicture{PunishFlight, CharacterImageSet::Fly}, ActionPicture{Fall, CharacterImageSet::Fly},
+                    ActionPicture{FlyUp, CharacterImageSet::Fly}, ActionPicture{Sit, CharacterImageSet::Sit},
+                    ActionPicture{ClimbRight, CharacterImageSet::ClimbRight},
+                    ActionPicture{ClimbLeft, CharacterImageSet::ClimbRight}, ActionPicture{Dig, CharacterImageSet::Dig}));
+
+TEST(SetPetAction, KeptPlaybackAndAppliedFlip)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(10, 10, Idle, 0);
+    const int plays = w.scene.object(pet.objectId).plays;
+    SetPetAction(w.context, 1, Eat, 0, 0, 1);
+    EXPECT_EQ(w.scene.object(pet.objectId).plays, plays);
+    SetPetAction(w.context, 1, WalkLeft, 1, 1, 0);
+    EXPECT_EQ(w.scene.object(pet.objectId).flip, 1);
+    SetPetAction(w.context, 1, WalkRight, 0, 1, 0);
+    EXPECT_EQ(w.scene.object(pet.objectId).flip, 0);
+}
+
+TEST(ChooseNextAction, IdlesMirroredAfterWalkingLeftAndUprightAfterWalkingRight)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, 940, Idle, 0);
+    w.random->push({5, 600, 1, 9000});
+    ChooseNextAction(w.context, 1);
+    pet.busy = 0;
+    ChooseNextAction(w.context, 1);
+    EXPECT_EQ(pet.action, Idle);
+    EXPECT_EQ(w.scene.object(pet.objectId).flip, 1);
+    w.random->push({7, 900, 2, 9000});
+    ChooseNextAction(w.context, 1);
+    ChooseNextAction(w.context, 1);
+    EXPECT_EQ(w.scene.object(pet.objectId).flip, 0);
+}
+
+// r -> action, flip afterwards (the pet starts mirrored), the range of the set-up draw, the field it fills.
+struct Choice {
+    int r;
+    int action;
+    int flip;
+    std::pair<int, int> range;
+    char field; // 'd' durationMs, 'x' targetX, 'y' targetY
+};
+
+class ChooseNextActionTable : public testing::TestWithParam<Choice> {};
+
+TEST_P(ChooseNextActionTable, SetsTheActionAndItsDurationOrTarget)
+{
+    const Choice c = GetParam();
+    PetWorld w;
+    Pet &pet = w.addPet(800, 940, Idle, 0);
+    w.scene.setFlip(pet.objectId, 1);
+    const size_t before = w.random->ranges.size();
+    w.random->push({c.r, 777});
+    ChooseNextAction(w.context, 1);
+    ASSERT_EQ(w.random->ranges.size(), before + 2);
+    EXPECT_EQ(w.random->ranges[before], std::make_pair(1, 18));
+    EXPECT_EQ(w.random->ranges[before + 1], c.range);
+    EXPECT_EQ(pet.action, c.action);
+    EXPECT_EQ(w.scene.object(pet.objectId).flip, c.flip);
+    const int expected = std::clamp(777, c.range.first, c.range.second);
+    EXPECT_EQ(c.field == 'd' ? pet.durationMs.load() : c.field == 'x' ? pet.targetX.load() : pet.targetY.load(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllDraws, ChooseNextActionTable,
+    testing::Values(Choice{1, Idle, 1, {9000, 46000}, 'd'}, Choice{2, Idle, 1, {9000, 46000}, 'd'},
+                    Choice{3, Dance, 1, {9000, 46000}, 'd'}, Choice{4, Dance, 1, {9000, 46000}, 'd'},
+                    Choice{5, WalkLeft, 1, {0, 800}, 'x'}, Choice{6, WalkLeft, 1, {0, 800}, 'x'},
+                    Choice{7, WalkRight, 0, {800, 1830}, 'x'}, Choice{8, WalkRight, 0, {800, 1830}, 'x'},
+                    Choice{9, Sleep, 1, {9000, 43000}, 'd'}, Choice{10, Sleep, 1, {9000, 43000}, 'd'},
+                    Choice{11, FlyUp, 1, {0, 940}, 'y'}, Choice{12, Sit, 1, {10000, 52000}, 'd'},
+                    Choice{13, Sit, 1, {10000, 52000}, 'd'}, Choice{14, Dig, 1, {10000, 42000}, 'd'},
+                    Choice{15, Dig, 1, {10000, 42000}, 'd'}, Choice{16, ClimbRight, 0, {0, 940}, 'y'},
+                    Choice{17, ClimbRight, 0, {0, 940}, 'y'}, Choice{18, ClimbLeft, 1, {0, 940}, 'y'}));
+
+} // namespace
