@@ -23,6 +23,15 @@ struct HttpRequestObject::Handles {
 
 namespace {
 
+// The stop flag of the calling thread's requests (SetRequestStopFlag).
+thread_local const std::atomic<bool> *t_stopFlag = nullptr;
+
+// Called by libcurl about once a second even while nothing moves; a non-zero answer aborts.
+int checkStop(void *flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0;
+}
+
 void initialiseCurlOnce()
 {
     static std::once_flag once;
@@ -105,6 +114,11 @@ bool HttpRequestObject::isValid() const
     return m_handles != nullptr;
 }
 
+void SetRequestStopFlag(const std::atomic<bool> *flag)
+{
+    t_stopFlag = flag;
+}
+
 TransferResult PerformTransfer(HttpRequestObject &object, const TransferSpec &spec)
 {
     TransferResult result;
@@ -168,6 +182,11 @@ TransferResult PerformTransfer(HttpRequestObject &object, const TransferSpec &sp
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result);
+    if (t_stopFlag) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkStop);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(t_stopFlag));
+    }
 
     curl_easy_perform(curl);
     long status = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,3 +93,8 @@ std::string SendRequestWinHttp(RequestOptions &options);
 // string, no body for GET, the raw response headers. Honours timeoutSeconds like the WinHttp flavour
 // (never -1 here: that means 15 s) and ignores requestObject. Returns the response body.
 std::string SendRequestWinInet(RequestOptions &options);
+
+// Requests made later on the calling thread end within about a second once *flag becomes true, as if
+// they had timed out; nullptr (the default) lets them run their course. For a worker that must stop
+// promptly while a server keeps it waiting. flag must outlive those requests.
+void SetRequestStopFlag(const std::atomic<bool> *flag);

@@ -1,7 +1,17 @@
 #include "clock/lastseen.h"
 
+#include "clock/formatdatetime.h"
+
+#include <algorithm>
 #include <array>
 #include <string>
+
+std::string LastSeenText(const DateTime &time)
+{
+    std::string text = FormatDateTime(time, 0, 0, true);
+    std::erase(text, ' ');
+    return text;
+}
 
 DateTime ParseLastSeen(std::string_view text)
 {
