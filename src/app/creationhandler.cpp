@@ -2,12 +2,12 @@
 
 #include "core/appcontext.h"
 #include "app/bowlwidget.h"
+#include "app/clocktimer.h"
 #include "app/mainwindow.h"
 #include "app/overlayui.h"
 #include "config/configstore.h"
 #include "config/settingkeys.h"
 #include "app/taskbar.h"
-#include "clock/absence.h"
 #include "clock/lastseen.h"
 #include "platform/gui/desktopservices.h"
 #include "behaviour/behaviour.h"
@@ -15,6 +15,7 @@
 #include "pets/pets.h"
 #include "scene/scenemodel.h"
 #include "scene/sceneview.h"
+#include "windows/clockwidget.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -99,9 +100,10 @@ void MainWindow::creationHandler()
         config.WriteAttribute(SettingKeys::Satiety, "50");
         satiety = "50";
     } else if (const std::string lastSeen = config.ReadAttribute(SettingKeys::LastTime); !lastSeen.empty()) {
-        // Only shown: the pet itself keeps the stored satiety until the timer or eating changes it.
-        satiety = std::to_string(
-            SatietyAfterAbsence(config, ParseLastSeen(lastSeen), ConfigStore::toInteger(satiety)));
+        // Only shown: the pet itself keeps the stored satiety until the timer or eating changes it. The
+        // network time it needs is asked off the window thread; the stored value shows until it comes.
+        m_clockTimer->catchUpSatiety(ParseLastSeen(lastSeen), ConfigStore::toInteger(satiety),
+                                     [this](int caughtUp) { m_ui->setSatietyText(std::to_string(caughtUp) + "%"); });
     }
     m_ui->setSatietyText(satiety + "%");
     step("satiety text");
@@ -169,10 +171,12 @@ void MainWindow::placeOnGround()
 
 void MainWindow::finishCreation()
 {
-    // Seam: the diary set-up.
+    // Today's date comes from the network time, asked off the window thread; the diary is written when
+    // it arrives, before any request of the timer.
+    m_clockTimer->setUpDiary(m_diary);
     step("diary");
 
-    // Seam: park the clock and weather widget just off the left edge (left = -its width, top 2).
+    m_clockWidget->park();
     step("clock widget");
 
     LoadImageSet(m_context.images, m_context.paths, *m_context.config);
@@ -201,7 +205,7 @@ void MainWindow::finishCreation()
         StartBehaviourThread(m_context);
     step("behaviour thread");
 
-    // Seam: the one-second timer starts here (period 1000 ms).
+    m_clockTimer->start();
     step("timer");
 
     m_finished = true;

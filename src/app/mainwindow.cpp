@@ -2,6 +2,7 @@
 
 #include "core/appcontext.h"
 #include "app/bowlwidget.h"
+#include "app/clocktimer.h"
 #include "app/overlayui.h"
 #include "platform/gui/systemcursorconfiner.h"
 #include "platform/gui/desktopservices.h"
@@ -11,6 +12,9 @@
 #include "platform/gui/qtsoundplayer.h"
 #include "scene/scenemodel.h"
 #include "scene/sceneview.h"
+#include "windows/clockwidget.h"
+#include "windows/diaryframe.h"
+#include "windows/picturebox.h"
 
 #include <QBitmap>
 #include <QKeyEvent>
@@ -51,13 +55,23 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     m_sounds = std::make_unique<QtSoundPlayer>();
     m_view = new SceneView(*m_model, this);
     m_bowl = new BowlWidget(this);
-    m_diaryEnd = new QLabel(this);
+    auto *diaryEnd = new PictureBox(this);
+    m_diaryEnd = diaryEnd;
     m_diaryEnd->setObjectName(QStringLiteral("图片框_日记_结束"));
     m_diaryEnd->setPixmap(QPixmap(QStringLiteral(":/ui/diary_end.png")));
     m_diaryEnd->resize(64, 64);
     m_bowl->hide(); // both appear on the ground once the creation handler has placed them
     m_diaryEnd->hide();
+    m_diaryFrame = new DiaryFrame(m_diary, this);
+    m_clockWidget = new ClockWidget(this);
+    m_clockWidget->hide(); // parked by the creation handler
+    connect(diaryEnd, &PictureBox::leftPressed, this, [this] {
+        if (!m_diaryFrame->isVisible())
+            OpenDiary();
+    });
     m_ui = std::make_unique<OverlayUi>(context, this, m_bowl);
+    m_ui->setDiaryFrame(m_diaryFrame);
+    m_clockTimer = std::make_unique<ClockTimer>(context, m_clockWidget);
     m_context.scene = m_model.get();
     m_context.ui = m_ui.get();
     m_context.sounds = m_sounds.get();
@@ -67,6 +81,8 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     setSceneListener(nullptr);
     connect(m_view, &SceneView::repainted, this, &MainWindow::updateShapes);
     connect(m_ui.get(), &OverlayUi::shapeChanged, this, &MainWindow::updateShapes);
+    connect(m_diaryFrame, &DiaryFrame::visibilityChanged, this, &MainWindow::updateShapes);
+    connect(m_clockWidget, &ClockWidget::moved, this, &MainWindow::updateShapes);
 
     // Before anything can be shown: an empty shape. Without a compositing manager a translucent window
     // would otherwise cover the whole screen in black until its first shape arrives.
@@ -83,6 +99,8 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
 
 MainWindow::~MainWindow()
 {
+    // No tick and no request result may arrive while the rest goes.
+    m_clockTimer.reset();
     // The behaviour thread uses the scene and the windows: it ends first, at a tick boundary.
     StopBehaviourThread(m_context);
     m_view->setListener(nullptr);
@@ -112,6 +130,11 @@ void MainWindow::setSceneListener(SceneListener *listener)
 {
     m_listener = listener ? listener : m_interaction.get();
     m_view->setListener(m_listener);
+}
+
+void MainWindow::OpenDiary()
+{
+    m_diaryFrame->OpenDiary();
 }
 
 void MainWindow::dropOnBowl(const std::string &path)
@@ -145,6 +168,8 @@ void MainWindow::updateShapes()
         {m_diaryEnd, m_diaryEnd->pixmap(), false},
         {m_ui->balloon(), QPixmap(), true},
         {m_ui->screenshot(), QPixmap(), true},
+        {m_diaryFrame, QPixmap(), true},
+        {m_clockWidget, QPixmap(), true},
     };
     for (const auto &[widget, pixmap, solid] : widgets) {
         if (!widget->isVisible() || widget->geometry().isEmpty())

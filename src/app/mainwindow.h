@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/diarystate.h"
 #include "platform/gui/filedropreceiver.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,9 @@
 
 struct AppContext;
 class BowlWidget;
+class ClockTimer;
+class ClockWidget;
+class DiaryFrame;
 class CursorConfiner;
 class OverlayUi;
 class PetInteraction;
@@ -58,6 +62,14 @@ public:
     BowlWidget *bowl() const { return m_bowl; }
     QLabel *diaryEnd() const { return m_diaryEnd; }
     OverlayUi *overlayUi() const { return m_ui.get(); }
+    DiaryFrame *diaryFrame() const { return m_diaryFrame; }
+    ClockWidget *clockWidget() const { return m_clockWidget; }
+    ClockTimer *clockTimer() const { return m_clockTimer.get(); }
+    DiaryState &diary() { return m_diary; }
+
+    // Fills the diary frame with the newest entry and shows it (the settings panel's new-diary picture
+    // opens the diary this way).
+    void OpenDiary();
 
     // The bowl's drop handler: appends one dropped path to the EatQueue.
     void dropOnBowl(const std::string &path);
@@ -87,6 +99,10 @@ private:
     SceneView *m_view = nullptr;
     BowlWidget *m_bowl = nullptr;
     QLabel *m_diaryEnd = nullptr;
+    DiaryState m_diary;
+    DiaryFrame *m_diaryFrame = nullptr;
+    ClockWidget *m_clockWidget = nullptr;
+    std::unique_ptr<ClockTimer> m_clockTimer;
     std::unique_ptr<OverlayUi> m_ui;
     FileDropReceiver m_bowlDrop;
     std::unique_ptr<PetInteraction> m_interaction; // picking up, dragging, the panel, the bowl's keys

@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "app/bowlwidget.h"
 #include "behaviour/behaviour.h"
+#include "windows/diaryframe.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -35,6 +36,22 @@ OverlayUi::OverlayUi(AppContext &context, QWidget *window, BowlWidget *bowl)
 }
 
 OverlayUi::~OverlayUi() = default;
+
+void OverlayUi::setDiaryFrame(DiaryFrame *frame)
+{
+    m_diaryFrame = frame;
+    connect(frame, &DiaryFrame::visibilityChanged, this, [this](bool shown) { m_diaryShown = shown; });
+}
+
+void OverlayUi::hideDiaryFrame()
+{
+    // Taken as hidden at once, so a second caller does not close it (and lower the mood) again.
+    m_diaryShown = false;
+    post([this] {
+        if (m_diaryFrame)
+            m_diaryFrame->closeDiary();
+    });
+}
 
 void OverlayUi::post(std::function<void()> change)
 {

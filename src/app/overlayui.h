@@ -10,6 +10,7 @@
 #include <string>
 
 class BowlWidget;
+class DiaryFrame;
 class QLabel;
 class QTimer;
 class QWidget;
@@ -39,8 +40,10 @@ public:
 
     DiaryPicture diaryPicture() const override { return m_diaryPicture; }
     void setDiaryPicture(DiaryPicture picture) override { m_diaryPicture = picture; }
-    bool diaryFrameVisible() const override { return false; } // the diary frame is not built yet
-    void hideDiaryFrame() override {}
+    bool diaryFrameVisible() const override { return m_diaryShown; }
+    void hideDiaryFrame() override;
+    // The main window's diary frame, which hideDiaryFrame closes (window thread, once).
+    void setDiaryFrame(DiaryFrame *frame);
 
     void showScreenshot() override;
     void moveScreenshot(int x, int y) override;
@@ -75,6 +78,8 @@ private:
     std::atomic<int> m_bowlLeft{0};
     std::atomic<int> m_bowlWidth{0};
     std::atomic<DiaryPicture> m_diaryPicture{DiaryPicture::Plain};
+    DiaryFrame *m_diaryFrame = nullptr;
+    std::atomic<bool> m_diaryShown{false};
     mutable std::mutex m_textMutex;
     std::string m_satietyText, m_moodText;
 };

@@ -86,6 +86,9 @@ protected:
         EnsureAppDirectories(context->paths);
         config.setPath(context->paths.configFile);
         context->config = &config;
+        // The clock asks for the network time at start and every ten seconds: never the public network.
+        context->config->WriteSetting(SettingKeys::TimeSource, "http://127.0.0.1:9/");
+        context->config->WriteSetting(SettingKeys::WeatherService, "127.0.0.1:9");
     }
 
     MainWindowOptions options(int waitMs = 0)

@@ -111,7 +111,13 @@ protected:
     }
 
     // Settings as a user left them before this start: not the first start, plus the given switches.
-    void notFirstStart() { config.WriteSetting("CG剧情", "1"); }
+    // The time source and the weather service point at a closed local port: never the public network.
+    void notFirstStart()
+    {
+        config.WriteSetting("CG剧情", "1");
+        config.WriteSetting("时间源", "http://127.0.0.1:9/");
+        config.WriteSetting("天气服务", "127.0.0.1:9");
+    }
 
     std::string configText() const
     {

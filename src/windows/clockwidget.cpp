@@ -1,0 +1,90 @@
+#include "windows/clockwidget.h"
+
+#include "clock/weather.h"
+
+#include <QLabel>
+
+namespace {
+
+struct LabelSpec {
+    const char *name;
+    QRect place;
+    const char *text;
+};
+
+// Every label of the widget with its place; texts are the fixed ones and the design's placeholders.
+constexpr LabelSpec Labels[] = {
+    {"小工具_报时_时间", {96, 8, 144, 40}, "12:00"},
+    {"小工具_天气_城市", {8, 48, 72, 32}, ""},
+    {"小工具_天气_温度1", {8, 80, 56, 24}, "温度:"},
+    {"小工具_天气_温度", {56, 80, 56, 24}, ""},
+    {"小工具_天气_湿度1", {120, 80, 48, 24}, "湿度:"},
+    {"小工具_天气_湿度", {168, 80, 40, 24}, ""},
+    {"小工具_天气_天气类型2", {8, 104, 40, 24}, "天气:"},
+    {"小工具_天气_天气类型", {56, 104, 56, 24}, ""},
+    {"小工具_天气_降雨量2", {120, 104, 48, 24}, "降雨:"},
+    {"小工具_天气_降雨量", {168, 104, 64, 24}, ""},
+    {"小工具_天气_天气类型3", {8, 120, 48, 32}, "风向:"},
+    {"小工具_天气_风向", {56, 120, 120, 32}, ""},
+    {"透明标签9", {200, 136, 64, 16}, "查看更多>>"},
+};
+
+} // namespace
+
+ClockWidget::ClockWidget(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("小工具_报时框"));
+    resize(384, 155);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("#小工具_报时框 { background: #eef6ff; border: 2px solid #7a9cc6; border-radius: 8px; }"));
+    for (const LabelSpec &spec : Labels) {
+        auto *l = new QLabel(QString::fromUtf8(spec.text), this);
+        l->setObjectName(QString::fromUtf8(spec.name));
+        l->setGeometry(spec.place);
+        l->setAttribute(Qt::WA_TranslucentBackground);
+    }
+    QFont big = label("小工具_报时_时间")->font();
+    big.setPixelSize(30);
+    big.setBold(true);
+    label("小工具_报时_时间")->setFont(big);
+    label("小工具_报时_时间")->setAlignment(Qt::AlignCenter);
+
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("图片框2"));
+    picture->setGeometry(267, 2, 116, 152);
+    picture->setPixmap(QPixmap(QStringLiteral(":/ui/clock.png")));
+
+    m_parkTimer.setSingleShot(true);
+    connect(&m_parkTimer, &QTimer::timeout, this, &ClockWidget::park);
+}
+
+QLabel *ClockWidget::label(const char *name) const
+{
+    return findChild<QLabel *>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+}
+
+void ClockWidget::park()
+{
+    move(-width(), 2);
+    show();
+    Q_EMIT moved();
+}
+
+void ClockWidget::announce(int hour, const WeatherReport &report, int screenWidth, int shownMs)
+{
+    auto set = [this](const char *name, const std::string &text) {
+        label(name)->setText(QString::fromStdString(text));
+    };
+    set("小工具_报时_时间", std::to_string(hour) + ":00");
+    set("小工具_天气_城市", report.province);
+    set("小工具_天气_温度", report.temperature + "度");
+    set("小工具_天气_天气类型", report.info);
+    set("小工具_天气_降雨量", report.rain);
+    set("小工具_天气_湿度", report.humidity);
+    set("小工具_天气_风向", report.wind);
+    move(static_cast<int>(screenWidth / 2.0 - width() / 2.0), 2);
+    show();
+    raise();
+    Q_EMIT moved();
+    m_parkTimer.start(shownMs);
+}
