@@ -55,6 +55,7 @@ ClockWidget::ClockWidget(QWidget *parent) : QFrame(parent)
     picture->setPixmap(QPixmap(QStringLiteral(":/ui/clock.png")));
 
     m_parkTimer.setSingleShot(true);
+    m_parkTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_parkTimer, &QTimer::timeout, this, &ClockWidget::park);
 }
 
