@@ -1,7 +1,7 @@
 #include "app/clocktimer.h"
 
-#include "app/appcontext.h"
-#include "app/settingkeys.h"
+#include "core/appcontext.h"
+#include "config/settingkeys.h"
 #include "clock/absence.h"
 #include "clock/formatdatetime.h"
 #include "clock/lastseen.h"
@@ -58,7 +58,7 @@ void ClockTimer::TimerTick()
 
 void ClockTimer::hourlyAnnouncement(const DateTime &now)
 {
-    const std::string host = WeatherServiceHost(m_context.config), timeSource = TimeSourceUrl(m_context.config);
+    const std::string host = WeatherServiceHost(*m_context.config), timeSource = TimeSourceUrl(*m_context.config);
     const int hour = now.hour;
     m_worker->submit(WeatherKind, [this, host, timeSource, hour]() -> RequestWorker::Apply {
         const WeatherReport report = GetWeatherReportFrom(host, timeSource);
@@ -68,16 +68,16 @@ void ClockTimer::hourlyAnnouncement(const DateTime &now)
 
 void ClockTimer::saveLastSeen()
 {
-    const std::string url = TimeSourceUrl(m_context.config);
+    const std::string url = TimeSourceUrl(*m_context.config);
     m_worker->submit(LastSeenKind, [this, url]() -> RequestWorker::Apply {
         const DateTime t = NetworkTimeFrom(url);
-        return [this, t] { m_context.config.WriteAttribute(SettingKeys::LastTime, LastSeenText(t)); };
+        return [this, t] { m_context.config->WriteAttribute(SettingKeys::LastTime, LastSeenText(t)); };
     });
 }
 
 void ClockTimer::catchUpSatiety(const DateTime &lastSeen, int satiety, std::function<void(int)> show)
 {
-    const std::string url = TimeSourceUrl(m_context.config);
+    const std::string url = TimeSourceUrl(*m_context.config);
     m_worker->submit(CatchUpKind, [url, lastSeen, satiety, show]() -> RequestWorker::Apply {
         const int caughtUp = SatietyAfterAbsenceAt(lastSeen, satiety, NetworkTimeFrom(url));
         return [show, caughtUp] { show(caughtUp); };
@@ -86,7 +86,7 @@ void ClockTimer::catchUpSatiety(const DateTime &lastSeen, int satiety, std::func
 
 void ClockTimer::setUpDiary(DiaryState &diary, std::function<void()> done)
 {
-    const std::string url = TimeSourceUrl(m_context.config);
+    const std::string url = TimeSourceUrl(*m_context.config);
     m_worker->submit(DiaryKind, [this, url, &diary, done]() -> RequestWorker::Apply {
         const std::string today = FormatDateTime(NetworkTimeFrom(url), 0, 1);
         return [this, &diary, today, done] {

@@ -2,10 +2,11 @@
 // service on 127.0.0.1: what a tick shows and stores, and that a silent server never holds the window.
 #include "../clock/testservers.h"
 #include "../support/testapplication.h"
-#include "app/appcontext.h"
-#include "app/apppaths.h"
+#include "core/appcontext.h"
+#include "app/runpaths.h"
 #include "app/clocktimer.h"
-#include "app/settingkeys.h"
+#include "config/configstore.h"
+#include "config/settingkeys.h"
 #include "core/diarystate.h"
 #include "diary/diary.h"
 #include "windows/clockwidget.h"
@@ -39,7 +40,8 @@ protected:
     {
         FillAppPaths(context.paths, runDir.path().toStdString());
         EnsureAppDirectories(context.paths);
-        context.config.setPath(context.paths.configFile);
+        config.setPath(context.paths.configFile);
+        context.config = &config;
         context.screen.screenWidth = 1280;
 
         server.server.Get("/", [](const httplib::Request &, httplib::Response &res) {
@@ -55,14 +57,15 @@ protected:
                             "application/json");
         });
         server.start();
-        context.config.WriteSetting(SettingKeys::TimeSource, server.url("/"));
-        context.config.WriteSetting(SettingKeys::WeatherService, server.host());
+        context.config->WriteSetting(SettingKeys::TimeSource, server.url("/"));
+        context.config->WriteSetting(SettingKeys::WeatherService, server.host());
         window.resize(1280, 800);
         widget->park();
     }
 
     DateTime now{2024, 5, 6, 12, 0, 0, 0};
     QTemporaryDir runDir;
+    ConfigStore config;
     AppContext context;
     LocalServer server;
     std::vector<std::string> stations; // server thread; read after the answer arrived
@@ -81,8 +84,8 @@ TEST_F(ClockTimerTest, OnTheFullHourTheWidgetShowsTheWeatherAtTheTopCentreAndThe
     EXPECT_EQ(widget->label("小工具_天气_温度")->text(), QStringLiteral("22.5度"));
     EXPECT_EQ(widget->label("小工具_天气_风向")->text(), QStringLiteral("东北风 3级"));
     EXPECT_EQ(stations, std::vector<std::string>{"54511"});
-    ASSERT_TRUE(waitUntil([&] { return !context.config.ReadAttribute(SettingKeys::LastTime).empty(); }));
-    EXPECT_EQ(context.config.ReadAttribute(SettingKeys::LastTime), "2024年05月06日12时00分00秒")
+    ASSERT_TRUE(waitUntil([&] { return !context.config->ReadAttribute(SettingKeys::LastTime).empty(); }));
+    EXPECT_EQ(context.config->ReadAttribute(SettingKeys::LastTime), "2024年05月06日12时00分00秒")
         << "the server's time plus eight hours, on a 24-hour clock";
     EXPECT_TRUE(waitUntil([&] { return widget->x() == -384; }, 6000)) << "parked again after four seconds";
 }
@@ -97,7 +100,7 @@ TEST_F(ClockTimerTest, WithTheChimeOffTheWidgetStaysParkedAndTheWeatherIsNeverAs
             timer.TimerTick();
             waitUntil([] { return false; }, 100);
         }
-    EXPECT_TRUE(waitUntil([&] { return !context.config.ReadAttribute(SettingKeys::LastTime).empty(); }))
+    EXPECT_TRUE(waitUntil([&] { return !context.config->ReadAttribute(SettingKeys::LastTime).empty(); }))
         << "the last-seen time is saved regardless";
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(widget->pos(), QPoint(-384, 2));
@@ -107,7 +110,7 @@ TEST_F(ClockTimerTest, WithTheChimeOffTheWidgetStaysParkedAndTheWeatherIsNeverAs
 TEST_F(ClockTimerTest, ASilentTimeSourceNeverHoldsTheWindowThread)
 {
     RawServer silent(""); // takes the request and never answers
-    context.config.WriteSetting(SettingKeys::TimeSource, silent.url("/"));
+    context.config->WriteSetting(SettingKeys::TimeSource, silent.url("/"));
     int events = 0;
     QTimer beat;
     QObject::connect(&beat, &QTimer::timeout, [&] { ++events; });
