@@ -16,6 +16,8 @@
 #include "windows/diaryframe.h"
 #include "windows/picturebox.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QBitmap>
 #include <QKeyEvent>
 #include <QLabel>
@@ -103,6 +105,9 @@ MainWindow::~MainWindow()
     m_clockTimer.reset();
     // The behaviour thread uses the scene and the windows: it ends first, at a tick boundary.
     StopBehaviourThread(m_context);
+    // The workers of a press and of a screen shake draw on this window too.
+    m_context.leftPressWorker.wait();
+    m_context.screenShakeWorker.wait();
     m_view->setListener(nullptr);
     m_listener = nullptr;
     m_interaction.reset(); // waits for a left-press worker, which also uses the scene
@@ -141,6 +146,13 @@ void MainWindow::dropOnBowl(const std::string &path)
 {
     std::lock_guard lock(m_context.eatQueueLock);
     m_context.eatQueue.push_back(path);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        QCoreApplication::quit();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)

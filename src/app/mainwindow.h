@@ -81,6 +81,8 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    // The overlay closed (by the window manager, say) ends the program normally.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void creationHandler();

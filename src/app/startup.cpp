@@ -7,6 +7,7 @@
 #include "config/settingkeys.h"
 #include "platform/filebytes.h"
 #include "platform/gui/singleinstance.h"
+#include "platform/quitsignals.h"
 #include "platform/userdirs.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ int RunProgram(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    QuitOnTerminationSignals();
 
     ConfigStore config; // outlives the context and every thread it holds
     auto context = std::make_unique<AppContext>();

@@ -8,8 +8,6 @@
 #include "pets/pets.h"
 #include "core/soundplayer.h"
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -42,21 +40,17 @@ void LeftPressWorker(AppContext &context, int objectId)
             PlayPressSound(context);
         }
     }
-    context.clickThread = 0;
 }
 
 PetInteraction::~PetInteraction()
 {
-    while (m_context.clickThread.load() != 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_context.leftPressWorker.wait();
 }
 
 void PetInteraction::objectLeftPressed(int id)
 {
-    int idle = 0;
-    if (!m_context.clickThread.compare_exchange_strong(idle, 1))
-        return;
-    std::thread(LeftPressWorker, std::ref(m_context), id).detach();
+    // A press while the previous one is still being handled is dropped.
+    m_context.leftPressWorker.tryStart([&context = m_context, id] { LeftPressWorker(context, id); });
 }
 
 void PetInteraction::mouseMoved(int x, int y, int idUnderCursor)

@@ -30,5 +30,5 @@ private:
 };
 
 // The left-press worker's body: asks PunishPress, picks the pet up (closing an open diary frame, which
-// costs the main pet 10 mood), plays a press sound, and clears clickThread. Runs on the worker.
+// costs the main pet 10 mood), and plays a press sound. Runs on AppContext::leftPressWorker.
 void LeftPressWorker(AppContext &context, int objectId);

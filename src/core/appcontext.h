@@ -2,6 +2,7 @@
 
 #include "core/apppaths.h"
 #include "core/characterimageset.h"
+#include "core/ownedworker.h"
 #include "core/pettable.h"
 #include "core/random.h"
 #include "core/settingsstore.h"
@@ -58,7 +59,6 @@ struct AppContext {
     std::mutex eatQueueLock;
     std::mutex attributeLock; // makes each change of the main pet's satiety or mood whole; taken alone
 
-    Shared32 clickThread{0};  // 1 while a left-press worker runs
     Shared32 targetMarker{0}; // scene object id of the flight marker
     std::string eatingFile;   // behaviour thread only
 
@@ -74,6 +74,9 @@ struct AppContext {
     SoundPlayer *sounds = nullptr;
     CursorConfiner *cursor = nullptr; // holds the pointer during a punishment flight; none = not held
 
-    // Last member: destroyed (stopped and joined) first, while everything it uses is still alive.
+    // The threads go first (members are destroyed last to first), while everything they use is alive.
+    // Whoever owns the windows they draw on joins them earlier still (MainWindow's destructor).
+    OwnedWorker leftPressWorker;   // one left press on a pet at a time
+    OwnedWorker screenShakeWorker; // the screen shake of a refused press
     std::jthread behaviourThread;
 };

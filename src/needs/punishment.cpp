@@ -7,7 +7,6 @@
 #include "pets/pets.h"
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -20,14 +19,7 @@ constexpr std::array<std::pair<int, int>, 8> ShakePattern{{
 constexpr int ShakePasses = 2;
 constexpr int ShakePauseMs = 10;
 
-std::atomic<int> g_runningShakes{0};
-
 } // namespace
-
-int RunningScreenShakes()
-{
-    return g_runningShakes.load();
-}
 
 void ScreenShake(AppContext &context)
 {
@@ -56,11 +48,8 @@ bool PunishPress(AppContext &context, int pet)
     if (PetAt(context, 1).mood >= c)
         return true;
     if (RandomBetween(context, 1, 2) == 1) {
-        ++g_runningShakes;
-        std::thread([&context] {
-            ScreenShake(context);
-            --g_runningShakes;
-        }).detach();
+        // The screen already shaking is shake enough for a second refusal.
+        context.screenShakeWorker.tryStart([&context] { ScreenShake(context); });
     } else {
         FlyToRandomTarget(context, pet);
     }

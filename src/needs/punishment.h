@@ -14,5 +14,3 @@ bool PunishPress(AppContext &context, int pet);
 // back and hides it. Runs to its end on the calling thread.
 void ScreenShake(AppContext &context);
 
-// Number of screen shakes running (started by PunishPress and not yet ended).
-int RunningScreenShakes();

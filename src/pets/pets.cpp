@@ -3,7 +3,6 @@
 #include "core/appcontext.h"
 #include "config/configstore.h"
 #include "config/settingkeys.h"
-#include "behaviour/behaviour.h"
 #include "core/pet.h"
 #include "core/scene.h"
 #include "core/soundplayer.h"
@@ -87,28 +86,6 @@ void CreatePet(AppContext &context)
     pet->busy = 1;
     std::lock_guard lock(context.sceneLock);
     context.pets.append(std::move(pet));
-}
-
-void RemoveClones(AppContext &context)
-{
-    PlaySound(context, PetSound::Click);
-    if (context.pets.count() <= 1)
-        return;
-    // A left-press worker may be working on a clone; it is short and never waits for this thread.
-    while (context.clickThread.load() != 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const bool running = context.behaviourThread.joinable();
-    StopBehaviourThread(context);
-    {
-        std::lock_guard lock(context.sceneLock);
-        for (int i = 2; i <= context.pets.count(); ++i)
-            context.scene->deleteObject(context.pets.at(i).objectId);
-        context.pets.shrinkTo(1);
-    }
-    if (running)
-        StartBehaviourThread(context);
-    std::lock_guard lock(context.sceneLock);
-    context.scene->redrawArea(0, 0, context.screen.screenWidth, context.screen.screenHeight);
 }
 
 int FindPetByObject(AppContext &context, int objectId)

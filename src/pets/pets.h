@@ -12,11 +12,6 @@ struct Pet;
 // only when complete. Window thread.
 void CreatePet(AppContext &context);
 
-// Plays the click sound; with clones present, stops the behaviour thread (if it runs) at the end of a
-// tick, deletes the clones' objects in index order, keeps pet 1 as it is, restarts the thread and
-// redraws the whole screen. Waits for a running left-press worker first. Window thread.
-void RemoveClones(AppContext &context);
-
 // Index (from 1) of the first pet whose objectId is objectId, or -1. Takes sceneLock.
 int FindPetByObject(AppContext &context, int objectId);
 

@@ -206,3 +206,50 @@ TEST_F(PetLifeTest, AtMoodZeroEveryPressIsRefusedAndTheFlightHoldsThePointer)
 }
 
 } // namespace
+
+namespace {
+
+// Ending the program while a refused press is being handled: the press worker and a screen shake are
+// running, and both draw on the windows that go at the end. The program ends normally (code 0) with
+// every worker joined first; the sanitizer build reports any use of a freed window as a failure.
+class ProgramEndTest : public PetLifeTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override
+    {
+        // Closing a window goes through the window manager, as on a desktop.
+        startDisplay(std::string(GetParam()) == "WindowClosed");
+        notFirstStart();
+    }
+};
+
+TEST_P(ProgramEndTest, EndsCleanlyWhileAPressAndAShakeAreRunning)
+{
+    config.WriteSetting("惩罚模式", "1");
+    config.WriteAttribute("饱食", "50");
+    config.WriteAttribute("心情", "0");
+    startProgram(m_program);
+    const QRect box = waitUntilClear();
+    xdotool({"mousemove", QString::number(box.center().x()), QString::number(box.center().y())});
+    std::this_thread::sleep_for(150ms);
+    for (int i = 0; i < 3; ++i)
+        xdotool({"click", "1"}); // a refusal: a shake (10 ms steps) or a flight, both on workers
+    const std::string how = GetParam();
+    if (how == "SIGTERM") {
+        m_program.terminate();
+    } else {
+        const std::string window = run("xdotool", {"search", "--name", "^ZQV2333$"});
+        run("wmctrl", {"-i", "-c", QString::fromStdString(window.substr(0, window.find('\n')))});
+    }
+    ASSERT_TRUE(m_program.waitForFinished(20000));
+    const QByteArray errors = m_program.readAllStandardError();
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(m_program.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("Sanitizer")) << errors.toStdString();
+    // Nothing holds the pointer any more.
+    xdotool({"mousemove", "7", "9"});
+    EXPECT_EQ(pointer(), QPoint(7, 9));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ProgramEndTest, ::testing::Values("SIGTERM", "WindowClosed"));
+
+} // namespace

@@ -56,7 +56,19 @@ protected:
         fs::copy_file(DESKPET_EXE, m_runDir / "deskpet");
         config.setPath((m_runDir / "bin" / "配置.ini").string());
 
-        const QString display = QStringLiteral(":%1").arg(600 + (::getpid() + ++s_displays * 7) % 300);
+        // The server picks a free display number itself and writes it to its standard output, so a
+        // user's session is never touched.
+        m_xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0",
+                              QStringLiteral("%1x%2x24").arg(ScreenWidth).arg(ScreenHeight), "-br", "-noreset",
+                              "-nolisten", "tcp"});
+        ASSERT_TRUE(m_xvfb.waitForStarted(5000));
+        QByteArray number;
+        ASSERT_TRUE(waitFor([&] {
+            m_xvfb.waitForReadyRead(100);
+            number += m_xvfb.readAllStandardOutput();
+            return number.contains('\n');
+        }, 10s));
+        const QString display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert("DISPLAY", display);
         m_env.insert("QT_QPA_PLATFORM", "xcb");
@@ -65,10 +77,6 @@ protected:
         m_env.insert("HOME", path("home"));
         m_env.insert("TMPDIR", path("tmp"));
         m_env.insert("BROWSER", "true"); // the first start opens a page; nothing should pop up here
-
-        m_xvfb.setProcessEnvironment(m_env);
-        m_xvfb.start("Xvfb", {display, "-screen", "0", QStringLiteral("%1x%2x24").arg(ScreenWidth).arg(ScreenHeight),
-                              "-br", "-noreset", "-nolisten", "tcp"});
         ASSERT_TRUE(waitFor([&] { return run("xdpyinfo", {}, 2000).find("dimensions") != std::string::npos; }));
         if (withWindowManager) {
             m_wm.setProcessEnvironment(m_env);
@@ -178,9 +186,6 @@ protected:
     fs::path m_runDir;
     QProcessEnvironment m_env;
     QProcess m_xvfb, m_wm, m_program, m_second;
-
-private:
-    static inline int s_displays = 0;
 };
 
 } // namespace programtest

@@ -1,3 +1,4 @@
+#include "behaviour/clones.h"
 #include "behaviour/behaviour.h"
 
 #include "needs/attributes.h"

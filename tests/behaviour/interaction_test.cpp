@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -15,9 +16,7 @@ namespace {
 void Press(PetWorld &w, PetInteraction &interaction, int id)
 {
     interaction.objectLeftPressed(id);
-    for (int i = 0; i < 2000 && w.context.clickThread != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(w.context.clickThread, 0);
+    w.context.leftPressWorker.wait();
 }
 
 bool IsPressSound(PetSound s)
@@ -97,12 +96,12 @@ TEST(PetInteraction, SecondPressWhileAWorkerRunsIsIgnored)
     PetWorld w;
     PetInteraction interaction(w.context);
     Pet &pet = w.addPet(800, 940, Idle, 1);
-    w.context.clickThread = 1; // a worker is running
+    std::promise<void> release;
+    ASSERT_TRUE(w.context.leftPressWorker.tryStart([f = release.get_future().share()] { f.wait(); })); // a worker is running
     interaction.objectLeftPressed(pet.objectId);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    release.set_value();
+    w.context.leftPressWorker.wait();
     EXPECT_EQ(pet.buttonHeld, 0);
-    EXPECT_EQ(w.context.clickThread, 1);
-    w.context.clickThread = 0;
 }
 
 TEST(PetInteraction, PressesOnOtherObjectsDoNothing)

@@ -54,7 +54,7 @@ TEST(PunishPress, AFleeingPetIsRefusedWithoutADrawOrANewReaction)
     const size_t draws = w.random->ranges.size();
     EXPECT_FALSE(PunishPress(w.context, 1));
     EXPECT_EQ(w.random->ranges.size(), draws);
-    EXPECT_EQ(RunningScreenShakes(), 0);
+    EXPECT_FALSE(w.context.screenShakeWorker.running());
 }
 
 TEST(PunishPress, ShakeRunsOnItsOwnWorkerAndLeavesTheScreenAsItWas)
@@ -65,9 +65,7 @@ TEST(PunishPress, ShakeRunsOnItsOwnWorkerAndLeavesTheScreenAsItWas)
     pet.mood = 0;
     w.random->push({1, 1});
     EXPECT_FALSE(PunishPress(w.context, 1));
-    for (int i = 0; i < 2000 && RunningScreenShakes() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(RunningScreenShakes(), 0);
+    w.context.screenShakeWorker.wait();
     EXPECT_EQ(pet.action, Idle);
     const std::vector<std::string> pass = {"move -3 -3", "move -5 0", "move -3 3", "move 0 5",
                                            "move 3 3",   "move 5 0",  "move 3 -3", "move 0 -5"};

@@ -1,3 +1,4 @@
+#include "behaviour/clones.h"
 #include "pets/pets.h"
 
 #include "../support/petfakes/petfixture.h"

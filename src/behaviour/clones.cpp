@@ -1,0 +1,31 @@
+#include "behaviour/clones.h"
+
+#include "behaviour/behaviour.h"
+#include "core/appcontext.h"
+#include "core/scene.h"
+#include "core/soundplayer.h"
+#include "pets/pets.h"
+
+#include <mutex>
+
+void RemoveClones(AppContext &context)
+{
+    if (context.sounds)
+        context.sounds->play(PetSound::Click);
+    if (context.pets.count() <= 1)
+        return;
+    // A left-press worker may be working on a clone; it is short and never waits for this thread.
+    context.leftPressWorker.wait();
+    const bool running = context.behaviourThread.joinable();
+    StopBehaviourThread(context);
+    {
+        std::lock_guard lock(context.sceneLock);
+        for (int i = 2; i <= context.pets.count(); ++i)
+            context.scene->deleteObject(context.pets.at(i).objectId);
+        context.pets.shrinkTo(1);
+    }
+    if (running)
+        StartBehaviourThread(context);
+    std::lock_guard lock(context.sceneLock);
+    context.scene->redrawArea(0, 0, context.screen.screenWidth, context.screen.screenHeight);
+}
