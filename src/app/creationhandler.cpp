@@ -8,7 +8,9 @@
 #include "config/configstore.h"
 #include "config/settingkeys.h"
 #include "app/taskbar.h"
+#include "clock/formatdatetime.h"
 #include "clock/lastseen.h"
+#include "needs/droppings.h"
 #include "platform/gui/desktopservices.h"
 #include "behaviour/behaviour.h"
 #include "scene/loadimageset.h"
@@ -146,7 +148,7 @@ void MainWindow::applySwitches()
         m_context.settings.forceDelete = 1;
     if (on(SettingKeys::HungerMode)) {
         m_context.settings.hungerMode = 1;
-        // Seam: the start-up droppings.
+        MakeDropping(m_context.paths, FormatDateTime(0, 0));
     }
     if (on(SettingKeys::PunishMode))
         m_context.settings.punishMode = 1;

@@ -8,6 +8,9 @@ namespace UserDirs {
 std::string executablePath();
 // The user's application-data folder: $XDG_DATA_HOME, else ~/.local/share. Not created here.
 std::string appDataDir();
+// The user's home folder: $HOME, else the user's entry in the password database; empty when neither
+// tells.
+std::string homeDir();
 // Folder for per-session runtime files (locks, sockets): $XDG_RUNTIME_DIR, else the temporary folder.
 std::string runtimeDir();
 // Whether the current user may create files in dir.

@@ -189,7 +189,7 @@ TEST(AssetCheck, MissingAndStrayFilesAreReported)
     const fs::path copy = fs::path(testing::TempDir()) / ("assetcheck_copy_" + std::to_string(getpid()));
     fs::remove_all(copy);
     fs::create_directories(copy);
-    for (const char *folder : {"character", "ui", "sounds"})
+    for (const char *folder : {"character", "ui", "sounds", "icons"})
         fs::copy(assets / folder, copy / folder, fs::copy_options::recursive);
     fs::remove(copy / "character/挖矿.gif");
     std::ofstream(copy / "ui/extra.png") << "x";

@@ -1,11 +1,11 @@
-# Runs the asset generator into OUT and fails unless every file under ASSETS/{character,ui,sounds}
+# Runs the asset generator into OUT and fails unless every file under ASSETS/{character,ui,sounds,icons}
 # is reproduced byte for byte and the generator makes no file that is not committed.
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${GENERATOR} ${OUT} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "assetgen failed (${rc})")
 endif()
-set(patterns character/* ui/* sounds/*)
+set(patterns character/* ui/* sounds/* icons/*)
 list(TRANSFORM patterns PREPEND ${ASSETS}/ OUTPUT_VARIABLE committed_globs)
 list(TRANSFORM patterns PREPEND ${OUT}/ OUTPUT_VARIABLE generated_globs)
 file(GLOB_RECURSE committed RELATIVE ${ASSETS} ${committed_globs})

@@ -39,7 +39,7 @@ QByteArray png(const QImage &image)
 int usage()
 {
     std::fprintf(stderr, "usage: assetgen <assets-folder> [--preview <folder>]\n"
-                         "Writes character/, ui/, sounds/ and contact-sheet.png under <assets-folder>;\n"
+                         "Writes character/, ui/, sounds/, icons/ and contact-sheet.png under <assets-folder>;\n"
                          "--preview also writes every animation on light and dark backgrounds.\n");
     return 2;
 }
@@ -56,7 +56,7 @@ int main(int argc, char **argv)
         return usage();
     const QDir root(args[1]);
     const QString preview = args.size() == 4 ? args[3] : QString();
-    for (const char *sub : {"character", "ui", "sounds"})
+    for (const char *sub : {"character", "ui", "sounds", "icons"})
         root.mkpath(QLatin1String(sub));
     if (!preview.isEmpty())
         QDir().mkpath(preview);
@@ -88,6 +88,8 @@ int main(int argc, char **argv)
     }
     for (const uiart::Picture &picture : uiart::pictures())
         ok = writeFile(root.filePath(QStringLiteral("ui/") + picture.fileName), png(picture.image)) && ok;
+    for (const uiart::Picture &icon : uiart::appIcons())
+        ok = writeFile(root.filePath(QStringLiteral("icons/") + icon.fileName), png(icon.image)) && ok;
     for (int v = 1; v <= 3; ++v) {
         ok = writeFile(root.filePath(QStringLiteral("sounds/create%1.wav").arg(v)), sounds::create(v)) && ok;
         ok = writeFile(root.filePath(QStringLiteral("sounds/press%1.wav").arg(v)), sounds::press(v)) && ok;

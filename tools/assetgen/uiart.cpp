@@ -274,12 +274,14 @@ void music(QPainter &g)
     props::sparkle(g, QPointF(500, 90), 18, QColor(0xff, 0x9d, 0xb8));
 }
 
-QImage portrait()
+// Tavi's head and shoulders in a round frame, drawn on an 80-pixel grid scaled to size pixels.
+QImage portraitAt(int size)
 {
-    // Tavi's head and shoulders in a round frame.
-    QImage canvas = raster::newCanvas(80, 80);
+    QImage canvas = raster::newCanvas(size, size);
     QPainter g(&canvas);
     g.setRenderHint(QPainter::Antialiasing, true);
+    const QTransform grid = QTransform::fromScale(size / 80.0, size / 80.0);
+    g.setTransform(grid);
     QPainterPath disc;
     disc.addEllipse(QPointF(40, 40), 38.5, 38.5);
     g.setPen(QPen(outline, 2));
@@ -294,12 +296,14 @@ QImage portrait()
     g.translate(-45, -40);
     tavi::drawTavi(g, p);
     g.setClipping(false);
-    g.resetTransform();
+    g.setTransform(grid);
     g.setBrush(Qt::NoBrush);
     g.setPen(QPen(outline, 2));
     g.drawPath(disc);
     return canvas;
 }
+
+QImage portrait() { return portraitAt(80); }
 
 void satietyIcon(QPainter &g)
 {
@@ -404,6 +408,14 @@ std::vector<Picture> pictures()
         {"separator.png", separator()},
         {"clock.png", raster::toSprite(painted(116, 152, 1, clockPicture), edge)},
     };
+}
+
+std::vector<Picture> appIcons()
+{
+    std::vector<Picture> icons;
+    for (int size : AppIconSizes)
+        icons.push_back({QStringLiteral("deskpet-%1.png").arg(size), portraitAt(size)});
+    return icons;
 }
 
 actions::Sequence walkingBowl()

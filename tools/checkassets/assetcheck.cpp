@@ -41,6 +41,10 @@ const PngFile pngFiles[] = {
     {"ui/portrait.png", 80, 80},     {"ui/icon_satiety.png", 17, 24},      {"ui/icon_mood.png", 17, 24},
     {"ui/icon_speed.png", 20, 24},   {"ui/music.png", 617, 429},           {"ui/separator.png", 272, 3},
     {"ui/clock.png", 116, 152},
+    // The program's icon in the sizes the desktop's icon theme asks for.
+    {"icons/deskpet-16.png", 16, 16},    {"icons/deskpet-24.png", 24, 24},     {"icons/deskpet-32.png", 32, 32},
+    {"icons/deskpet-48.png", 48, 48},    {"icons/deskpet-64.png", 64, 64},     {"icons/deskpet-128.png", 128, 128},
+    {"icons/deskpet-256.png", 256, 256},
 };
 
 const char *const shortSounds[] = {"sounds/create1.wav", "sounds/create2.wav", "sounds/create3.wav",
@@ -184,7 +188,7 @@ std::vector<std::string> checkAssetFolder(const std::filesystem::path &assets)
     if (load("sounds/click.wav", bytes))
         report("sounds/click.wav", checkWav(bytes, clickDataBytes, 0, 0));
 
-    for (const char *folder : {"character", "ui", "sounds"}) {
+    for (const char *folder : {"character", "ui", "sounds", "icons"}) {
         std::error_code ec;
         for (const auto &entry : std::filesystem::recursive_directory_iterator(assets / folder, ec)) {
             const std::string name = entry.path().lexically_relative(assets).generic_string();

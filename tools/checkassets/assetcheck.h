@@ -16,7 +16,7 @@ std::vector<std::string> checkPng(const std::string &bytes, int width, int heigh
 std::vector<std::string> checkWav(const std::string &bytes, long exactDataBytes, double minSeconds,
                                   double maxSeconds);
 
-// Every file under <assets>/character, <assets>/ui and <assets>/sounds: each expected file present
+// Every file under <assets>/character, <assets>/ui, <assets>/sounds and <assets>/icons: each expected file present
 // with its properties, no other file there, and every GIF decodable frame by frame by Qt.
 // Each line of the result names the file and what is wrong; empty means all is well.
 std::vector<std::string> checkAssetFolder(const std::filesystem::path &assets);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -28,6 +29,14 @@ std::string executablePath()
 std::string appDataDir()
 {
     return envOr("XDG_DATA_HOME", envOr("HOME", "/tmp") + "/.local/share");
+}
+
+std::string homeDir()
+{
+    if (const char *home = std::getenv("HOME"); home && *home)
+        return home;
+    const passwd *entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? std::string(entry->pw_dir) : std::string();
 }
 
 std::string runtimeDir()
