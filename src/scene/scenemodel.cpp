@@ -467,13 +467,15 @@ int SceneModel::objectAt(QPoint p) const
 
 const SceneModel::Mask &SceneModel::mask(const Object &object, int tileSize) const
 {
-    const MaskKey key{object.picture.get(), object.frame, object.flip, object.scaleX, object.scaleY,
+    const MaskKey key{object.picture, object.frame, object.flip, object.scaleX, object.scaleY,
                       object.rotated() ? object.angle % 360 : 0};
     auto it = m_masks.find(key);
     if (it != m_masks.end() && it->second.tileSize == tileSize)
         return it->second;
     if (m_masks.size() > 4096)
         m_masks.clear(); // rotations in flight make many keys; start over rather than grow
+    else if (m_masks.size() % 64 == 63)
+        dropMasksOfUnusedPictures();
     const QRect drawn = drawnRect(object);
     QImage image(drawn.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -498,6 +500,16 @@ const SceneModel::Mask &SceneModel::mask(const Object &object, int tileSize) con
     for (QRect &tile : mask.tiles)
         tile = tile.intersected(QRect(QPoint(0, 0), drawn.size()));
     return m_masks.insert_or_assign(key, std::move(mask)).first->second;
+}
+
+void SceneModel::dropMasksOfUnusedPictures() const
+{
+    std::map<const Picture *, long> heldHere;
+    for (const auto &[key, mask] : m_masks)
+        ++heldHere[key.picture.get()];
+    std::erase_if(m_masks, [&heldHere](const auto &entry) {
+        return entry.first.picture.use_count() <= heldHere[entry.first.picture.get()];
+    });
 }
 
 void SceneModel::opaqueAreas(int tileSize, std::vector<QRect> &tiles, std::vector<QRect> *bounding) const

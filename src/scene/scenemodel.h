@@ -81,8 +81,10 @@ public:
 
 private:
     struct Object;
+    // Keyed by the picture itself, held: a picture's address cannot be reused by another while its
+    // masks are cached.
     struct MaskKey {
-        const Picture *picture;
+        std::shared_ptr<const Picture> picture;
         int frame, flip, scaleX, scaleY, angle;
         auto operator<=>(const MaskKey &) const = default;
     };
@@ -99,6 +101,7 @@ private:
     QRect drawnRect(const Object &object) const;
     QTransform pictureToScene(const Object &object) const;
     const Mask &mask(const Object &object, int tileSize) const;
+    void dropMasksOfUnusedPictures() const;
     void stepObject(Object &object, std::int64_t now);
 
     Clock m_clock;

@@ -299,6 +299,24 @@ TEST_F(SceneModelTest, OpaqueAreasFollowThePictureNotItsBox)
     EXPECT_TRUE(tiles.empty());
 }
 
+TEST_F(SceneModelTest, EachNewPictureGetsItsOwnShapeEvenWhereAnOldOneWasFreed)
+{
+    // Many pictures of the same size, shown one after another: the decoded ones nobody shows any more
+    // are freed, and a new one may be placed where an old one was. Its shape must still be its own.
+    const int id = model.createObject(0, 0, true);
+    for (int i = 0; i < 150; ++i) {
+        const QRect block(i % 60, (i / 60) * 10, 10 + i % 7, 8);
+        model.setPicture(id, TestImages::encode(canvas({90, 60}, block, Qt::red), "PNG"));
+        std::vector<QRect> tiles, exact;
+        model.opaqueAreas(16, tiles, &exact);
+        QRegion shape;
+        for (const QRect &r : exact)
+            shape += r;
+        ASSERT_EQ(shape, QRegion(block)) << "picture " << i;
+        ASSERT_EQ(model.objectAt(block.topLeft()), id) << "picture " << i;
+    }
+}
+
 TEST_F(SceneModelTest, OperationsFromOtherThreadsWhileTheWindowThreadPaints)
 {
     SceneModel shared;
