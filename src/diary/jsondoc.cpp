@@ -116,11 +116,72 @@ const Value *resolve(const Value &root, std::string_view path)
     return v;
 }
 
+bool writeScalar(const Value &v, auto &writer)
+{
+    if (v.IsNull())
+        return writer.Null();
+    if (v.IsBool())
+        return writer.Bool(v.GetBool());
+    if (v.IsString())
+        return writer.String(v.GetString(), v.GetStringLength());
+    if (v.IsDouble())
+        return writer.Double(v.GetDouble());
+    if (v.IsInt())
+        return writer.Int(v.GetInt());
+    if (v.IsUint())
+        return writer.Uint(v.GetUint());
+    if (v.IsInt64())
+        return writer.Int64(v.GetInt64());
+    return writer.Uint64(v.GetUint64());
+}
+
+// Writes value with a stack of its own rather than Value::Accept, which recurses once per level: a
+// document read from a hand-edited file or a server's reply may be nested far deeper than the call
+// stack allows.
 template <typename Writer>
 bool writeValue(const Value &value, rapidjson::StringBuffer &buffer)
 {
     Writer writer(buffer);
-    return value.Accept(writer);
+    struct Open {
+        const Value *container;
+        rapidjson::SizeType next;
+    };
+    std::vector<Open> open;
+    auto enter = [&writer, &open](const Value &v) {
+        if (v.IsObject()) {
+            open.push_back({&v, 0});
+            return writer.StartObject();
+        }
+        if (v.IsArray()) {
+            open.push_back({&v, 0});
+            return writer.StartArray();
+        }
+        return writeScalar(v, writer);
+    };
+    if (!enter(value))
+        return false;
+    while (!open.empty()) {
+        const Value &container = *open.back().container;
+        const rapidjson::SizeType index = open.back().next++;
+        bool ok = true;
+        if (container.IsObject()) {
+            if (index == container.MemberCount()) {
+                open.pop_back();
+                ok = writer.EndObject(index);
+            } else {
+                const auto member = container.MemberBegin() + index;
+                ok = writer.Key(member->name.GetString(), member->name.GetStringLength()) && enter(member->value);
+            }
+        } else if (index == container.Size()) {
+            open.pop_back();
+            ok = writer.EndArray(index);
+        } else {
+            ok = enter(container[index]);
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 std::string writeJson(const Value &value, bool doubleByte)
@@ -190,7 +251,8 @@ bool JsonDoc::ParseText(std::string_view text, std::uint32_t flags)
     m_mode = flags & DoubleByteMode;
     auto impl = std::make_unique<Impl>();
     TextStream stream{text.data(), text.data(), text.data() + text.size()};
-    constexpr unsigned common = rapidjson::kParseFullPrecisionFlag;
+    // Iterative parsing keeps its state on the heap, so no nesting depth can overflow the call stack.
+    constexpr unsigned common = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
     if (m_mode)
         impl->document.ParseStream<common, JsonEncodings::DoubleByteInput>(stream);
     else

@@ -240,3 +240,68 @@ TEST(JsonDocParse, NewDocumentStartsOverInSingleByteMode)
 }
 
 } // namespace
+
+namespace {
+
+// Far deeper than any call stack holds one frame per level.
+constexpr size_t HostileDepth = 400000;
+
+std::string nestedArrays(size_t depth, bool closed)
+{
+    return std::string(depth, '[') + "\"x\"" + (closed ? std::string(depth, ']') : std::string());
+}
+
+std::string nestedObjects(size_t depth, std::string_view leaf = "1")
+{
+    std::string text;
+    for (size_t i = 0; i < depth; ++i)
+        text += "{\"a\":";
+    return text + std::string(leaf) + std::string(depth, '}');
+}
+
+TEST(JsonDocHostile, DeeplyNestedTextsAreReadWrittenAndWalkedWithoutCrashing)
+{
+    struct Case {
+        std::string text;
+        bool parses;
+    } cases[] = {
+        {nestedArrays(HostileDepth, true), true},
+        {nestedObjects(HostileDepth), true},
+        {nestedArrays(HostileDepth, false), false},
+        {std::string(HostileDepth, '{'), false},
+    };
+    for (const Case &c : cases) {
+        for (std::uint32_t flags : {0u, static_cast<std::uint32_t>(JsonDoc::DoubleByteMode)}) {
+            JsonDoc doc;
+            ASSERT_EQ(doc.ParseText(c.text, flags), c.parses) << c.text.substr(0, 12);
+            if (!c.parses) {
+                EXPECT_FALSE(doc.hasDocument());
+                continue;
+            }
+            EXPECT_EQ(doc.Serialise(), c.text);
+            // The first level's content is the whole text without its outer brackets.
+            const std::string inner = doc.GetTextAt(c.text[0] == '[' ? "0" : "a");
+            EXPECT_EQ(inner.size(), c.text.size() - (c.text[0] == '[' ? 2 : 6));
+            EXPECT_EQ(doc.CountAt(""), 1);
+        }
+    }
+}
+
+TEST(JsonDocHostile, AVeryLongPathBuildsADocumentThatCanBeWrittenAndReadBack)
+{
+    std::string path = "a";
+    for (size_t i = 1; i < HostileDepth; ++i)
+        path += "/a";
+    JsonDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    ASSERT_TRUE(doc.SetTextAt(path, "end"));
+    EXPECT_EQ(doc.GetTextAt(path), "end");
+    const std::string text = doc.Serialise();
+    EXPECT_EQ(text, nestedObjects(HostileDepth, "\"end\""));
+    JsonDoc again;
+    ASSERT_TRUE(again.ParseText(text));
+    EXPECT_EQ(again.GetTextAt(path), "end");
+    EXPECT_EQ(again.GetTextAt("a").size(), text.size() - 6);
+}
+
+} // namespace
