@@ -7,6 +7,7 @@
 #include "core/pet.h"
 #include "core/scene.h"
 #include "core/soundplayer.h"
+#include "pets/motion.h"
 
 #include <chrono>
 #include <memory>
@@ -99,6 +100,7 @@ void RemoveClones(AppContext &context)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const bool running = context.behaviourThread.joinable();
     StopBehaviourThread(context);
+    EndFlights(context, 2);
     {
         std::lock_guard lock(context.sceneLock);
         for (int i = 2; i <= context.pets.count(); ++i)
@@ -109,6 +111,15 @@ void RemoveClones(AppContext &context)
         StartBehaviourThread(context);
     std::lock_guard lock(context.sceneLock);
     context.scene->redrawArea(0, 0, context.screen.screenWidth, context.screen.screenHeight);
+}
+
+void EndFlights(AppContext &context, int first)
+{
+    for (int i = first; i <= context.pets.count(); ++i) {
+        Pet &pet = PetAt(context, i);
+        if (pet.action == PunishFlight)
+            ChangeAction(context, pet, Fall);
+    }
 }
 
 int FindPetByObject(AppContext &context, int objectId)
@@ -134,7 +145,7 @@ void SetPetAction(AppContext &context, int index, int code, int flipMode, int ap
     std::lock_guard lock(context.actionLock);
     const int id = pet.objectId;
     pet.busy = 1;
-    pet.action = code;
+    ChangeActionLocked(context, pet, code);
     const int picture = PictureOf(code);
     if (picture < 0)
         return;

@@ -305,10 +305,10 @@ TEST_F(SceneModelTest, OperationsFromOtherThreadsWhileTheWindowThreadPaints)
     const std::string gif = threeFrameGif({20, 20, 20});
     std::atomic<int> changes{0};
     shared.setChangeCallback([&changes] { ++changes; });
-    std::atomic<bool> stop{false};
-    std::thread painter([&] {
+    // Joining threads, so a failure inside the test is reported instead of ending the suite.
+    std::jthread painter([&](std::stop_token stop) {
         QImage out(400, 400, QImage::Format_ARGB32_Premultiplied);
-        while (!stop) {
+        while (!stop.stop_requested()) {
             shared.advance();
             shared.takeDirty();
             QPainter p(&out);
@@ -318,7 +318,7 @@ TEST_F(SceneModelTest, OperationsFromOtherThreadsWhileTheWindowThreadPaints)
             shared.objectAt({5, 5});
         }
     });
-    std::vector<std::thread> workers;
+    std::vector<std::jthread> workers;
     for (int t = 0; t < 3; ++t)
         workers.emplace_back([&, t] {
             for (int i = 0; i < 200; ++i) {
@@ -335,7 +335,7 @@ TEST_F(SceneModelTest, OperationsFromOtherThreadsWhileTheWindowThreadPaints)
         });
     for (auto &w : workers)
         w.join();
-    stop = true;
+    painter.request_stop();
     painter.join();
     EXPECT_EQ(shared.objectCount(), 300);
     EXPECT_GT(changes.load(), 0);
