@@ -207,6 +207,24 @@ TEST_F(MainWindowTest, StoredValuesAreKeptAndNoTutorialAfterTheFirstStart)
     EXPECT_EQ(window.bowl()->geometry().bottom() + 1, height - 40);
 }
 
+TEST_F(MainWindowTest, AStoredSizeOutsideTheSliderIsPulledOntoIt)
+{
+    notFirstStart();
+    struct Case {
+        const char *stored;
+        int slider;
+    } cases[] = {{"2147483647", 50}, {"99999999999", 50}, {"51", 50}, {"-7", 0}, {"-2147483648", 0}, {"50", 50}};
+    for (const Case &c : cases) {
+        context = std::make_unique<AppContext>();
+        SetUp();
+        context->config.WriteAttribute(SettingKeys::SizeSlider, c.stored);
+        MainWindow window(*context, options(60000));
+        EXPECT_EQ(context->sizeSlider.load(), c.slider) << c.stored;
+        ASSERT_GE(context->pets.count(), 1);
+        EXPECT_EQ(context->pets.at(1).scale.load(), c.slider * 100) << c.stored;
+    }
+}
+
 TEST_F(MainWindowTest, HorizonThatIsNotANumberPutsTheGroundAtTheBottom)
 {
     notFirstStart();
@@ -255,7 +273,7 @@ TEST_F(MainWindowTest, ScreenShakeCoversTheScreenWithItsPictureAndLeavesItAsItWa
     const QImage before = screen->grabWindow(0).toImage();
 
     std::atomic<bool> done{false};
-    std::thread shaker([&] {
+    std::jthread shaker([&] {
         ScreenShake(*context);
         done = true;
     });

@@ -213,7 +213,7 @@ TEST_F(ConfigStoreTest, RandomTextsRoundTripInBothSections)
 TEST_F(ConfigStoreTest, ConcurrentWritersLoseNoKey)
 {
     constexpr int Keys = 60;
-    std::vector<std::thread> threads;
+    std::vector<std::jthread> threads;
     for (int t = 0; t < 3; ++t)
         threads.emplace_back([this, t] {
             for (int i = 0; i < Keys; ++i) {
@@ -254,6 +254,25 @@ TEST_F(ConfigStoreTest, AWriterKilledMidWriteLeavesACompleteFile)
     // What the killed writers left beside the file is cleared at the next start.
     FileBytes::removeInterruptedWrites(store.path());
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConfigStoreTest, ALineBreakNeverBecomesLinesOfTheirOwn)
+{
+    store.WriteSetting("主目录", "/home/me/bin");
+    const std::string before = fileBytes();
+    const std::string injected = "\n[角色属性]\n千分比=99999";
+    const std::string values[] = {"/home/me/a" + injected, "/home/me/a\r千分比=1", std::string("a\0b", 3)};
+    for (const std::string &value : values) {
+        store.WriteSetting("主目录", value);
+        store.WriteSetting("键" + value, "1");
+    }
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(store.ReadSetting("主目录"), "/home/me/bin");
+    EXPECT_EQ(store.ReadAttribute("千分比"), "");
 }
 
 } // namespace
