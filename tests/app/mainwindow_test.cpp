@@ -376,8 +376,9 @@ TEST_F(MainWindowTest, FilesDraggedOntoTheBowlEndInTheEatQueueInOrder)
         if (p.find("folder") == std::string::npos)
             std::ofstream(p) << "food";
 
+    // The source prefers a move: the drop must still be a copy, or it would delete the files itself.
     QProcess source;
-    QStringList args = {"200", "200"};
+    QStringList args = {"--prefer-move", "200", "200"};
     for (const std::string &p : paths)
         args << QString::fromStdString(p);
     source.start(QStringLiteral(DRAGSOURCE_EXE), args);
@@ -398,11 +399,19 @@ TEST_F(MainWindowTest, FilesDraggedOntoTheBowlEndInTheEatQueueInOrder)
         std::lock_guard lock(context->eatQueueLock);
         return context->eatQueue.size() >= paths.size();
     });
+    std::string said;
+    waitUntil([&] {
+        said += source.readAll().toStdString();
+        return said.find("dropped") != std::string::npos;
+    });
     source.kill();
     source.waitForFinished(3000);
     ASSERT_TRUE(arrived);
     std::lock_guard lock(context->eatQueueLock);
     EXPECT_EQ(std::vector<std::string>(context->eatQueue.begin(), context->eatQueue.end()), paths);
+    EXPECT_NE(said.find("dropped 1\n"), std::string::npos) << said << " (1 is a copy, 2 a move)";
+    for (const std::string &p : paths)
+        EXPECT_TRUE(std::filesystem::exists(p)) << p;
 }
 
 } // namespace
