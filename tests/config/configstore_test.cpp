@@ -276,3 +276,29 @@ TEST_F(ConfigStoreTest, ALineBreakNeverBecomesLinesOfTheirOwn)
 }
 
 } // namespace
+
+namespace {
+
+// A file cut short right after the CR of its last line: a key written next starts a line of its own.
+TEST_F(ConfigStoreTest, AKeyWrittenAfterALastLineEndingInALoneCrIsKept)
+{
+    struct Case {
+        const char *file;
+        bool sectionPresent;
+    } cases[] = {
+        {"[角色属性]\r\n地平线=1\r", true},
+        {"[软件配置]\r\n主目录=/a\r", false},
+        {"[角色属性]\r", true},
+    };
+    for (const Case &c : cases) {
+        writeFileUtf8(c.file);
+        store.WriteAttribute("饱食", "66");
+        EXPECT_EQ(store.ReadAttribute("饱食"), "66") << c.file;
+        if (!c.sectionPresent) {
+            EXPECT_EQ(store.ReadSetting("主目录"), "/a") << "the line before keeps its value";
+        }
+        EXPECT_EQ(fileBytes().find("\r\r"), std::string::npos) << c.file;
+    }
+}
+
+} // namespace
