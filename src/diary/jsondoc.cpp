@@ -219,6 +219,64 @@ bool paddingAllowed(const Value &root, const std::vector<Token> &tokens)
     return true;
 }
 
+// Whether bytes are well-formed UTF-8: shortest forms only, no surrogate halves, nothing past U+10FFFF.
+bool isUtf8(const char *text, size_t length)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(text);
+    const auto *end = p + length;
+    while (p < end) {
+        const unsigned char c = *p++;
+        if (c < 0x80)
+            continue;
+        int tail = 0;
+        unsigned char low = 0x80, high = 0xBF; // range of the first continuation byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            tail = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            tail = 2;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            tail = 3;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p < tail || *p < low || *p > high)
+            return false;
+        for (++p, --tail; tail > 0; ++p, --tail)
+            if (*p < 0x80 || *p > 0xBF)
+                return false;
+    }
+    return true;
+}
+
+// Whether every string and member name under root is UTF-8. The reader checks the raw bytes of a
+// single-byte text, but a \u escape of a lone surrogate half passes as three bytes that are not, and
+// such a document would be written out as text that no longer parses.
+bool allUtf8(const Value &root)
+{
+    std::vector<const Value *> pending{&root};
+    while (!pending.empty()) {
+        const Value &v = *pending.back();
+        pending.pop_back();
+        if (v.IsString() && !isUtf8(v.GetString(), v.GetStringLength()))
+            return false;
+        if (v.IsObject()) {
+            for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
+                if (!isUtf8(m->name.GetString(), m->name.GetStringLength()))
+                    return false;
+                pending.push_back(&m->value);
+            }
+        } else if (v.IsArray()) {
+            for (const Value &element : v.GetArray())
+                pending.push_back(&element);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 struct JsonDoc::Impl {
@@ -257,7 +315,7 @@ bool JsonDoc::ParseText(std::string_view text, std::uint32_t flags)
         impl->document.ParseStream<common, JsonEncodings::DoubleByteInput>(stream);
     else
         impl->document.ParseStream<common | rapidjson::kParseValidateEncodingFlag, rapidjson::UTF8<char>>(stream);
-    if (impl->document.HasParseError())
+    if (impl->document.HasParseError() || (!m_mode && !allUtf8(impl->document)))
         return false;
     m_impl = std::move(impl);
     return true;

@@ -305,3 +305,30 @@ TEST(JsonDocHostile, AVeryLongPathBuildsADocumentThatCanBeWrittenAndReadBack)
 }
 
 } // namespace
+
+namespace {
+
+// Text whose \u escapes spell a lone surrogate half would give bytes that are not UTF-8, written out as
+// a document that no longer parses: such text is not parsed in single-byte mode.
+TEST(JsonDocHostile, LoneSurrogateEscapesAreRefusedInSingleByteMode)
+{
+    struct Case {
+        const char *text;
+        bool parses;
+    } cases[] = {
+        {R"(["Z\ude00"])", false},
+        {R"({"\udbff":1})", false},
+        {R"(["a\ud800b"])", false},
+        {R"(["\ud83d\ude00 \u4e2d \u00e9 \u0000"])", true},
+    };
+    for (const Case &c : cases) {
+        JsonDoc doc;
+        EXPECT_EQ(doc.ParseText(c.text, 0), c.parses) << c.text;
+        if (c.parses) {
+            JsonDoc again;
+            EXPECT_TRUE(again.ParseText(doc.Serialise(), 0)) << c.text;
+        }
+    }
+}
+
+} // namespace
