@@ -86,6 +86,31 @@ TEST_F(SceneModelTest, EmptyOrBrokenBytesShowNothing)
     EXPECT_EQ(model.x(id), 5);
 }
 
+TEST_F(SceneModelTest, PicturesPastTheSizeBoundShowNothingEvenRotatedAndOutlined)
+{
+    struct Case {
+        QSize size;
+        const char *format;
+        bool shown;
+    } cases[] = {
+        {{3, 196608}, "BMP", false},  // a sliver that a rotation turns into a 67 GB mask
+        {{Picture::MaxSide + 1, 2}, "PNG", false},
+        {{Picture::MaxSide, 40}, "PNG", true},
+    };
+    for (const Case &c : cases) {
+        const std::string bytes = TestImages::encode(TestImages::canvas(c.size, QRect(QPoint(0, 0), c.size), Qt::red), c.format);
+        const int id = model.createObject(0, 0, true);
+        model.setPicture(id, bytes);
+        model.enableRotation(id, true);
+        model.setAngle(id, 30);
+        std::vector<QRect> tiles, bounding;
+        model.opaqueAreas(16, tiles, &bounding);
+        EXPECT_EQ(model.width(id) > 0, c.shown) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(!tiles.empty(), c.shown) << c.size.width() << "x" << c.size.height();
+        model.deleteObject(id);
+    }
+}
+
 TEST_F(SceneModelTest, IdenticalBytesAreDecodedOnce)
 {
     const std::string gif = threeFrameGif();
