@@ -2,12 +2,17 @@
 
 #include "diary/jsonencodings.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
 #include <optional>
 #include <vector>
 
 #include <rapidjson/document.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -219,6 +224,50 @@ bool paddingAllowed(const Value &root, const std::vector<Token> &tokens)
     return true;
 }
 
+// Passes the reader's events on to handler, turning numbers, which the reader hands over as their text,
+// into values: integers that fit 64 bits as integers, everything else as the nearest double (correctly
+// rounded, as the reader's full-precision mode meant to, whose code reads out of bounds on some long
+// numbers). A number too large for a double is refused, as the reader refuses it.
+template <typename Handler>
+struct ExactNumbers {
+    Handler &target;
+
+    bool Null() { return target.Null(); }
+    bool Bool(bool b) { return target.Bool(b); }
+    bool Int(int i) { return target.Int(i); }
+    bool Uint(unsigned u) { return target.Uint(u); }
+    bool Int64(std::int64_t i) { return target.Int64(i); }
+    bool Uint64(std::uint64_t u) { return target.Uint64(u); }
+    bool Double(double d) { return target.Double(d); }
+    bool String(const char *s, rapidjson::SizeType length, bool copy) { return target.String(s, length, copy); }
+    bool StartObject() { return target.StartObject(); }
+    bool Key(const char *s, rapidjson::SizeType length, bool copy) { return target.Key(s, length, copy); }
+    bool EndObject(rapidjson::SizeType members) { return target.EndObject(members); }
+    bool StartArray() { return target.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) { return target.EndArray(elements); }
+
+    bool RawNumber(const char *s, rapidjson::SizeType length, bool)
+    {
+        const char *end = s + length;
+        if (std::find_if(s, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+            if (*s == '-') {
+                std::int64_t i = 0;
+                if (const auto r = std::from_chars(s, end, i); r.ec == std::errc() && r.ptr == end)
+                    return target.Int64(i);
+            } else {
+                std::uint64_t u = 0;
+                if (const auto r = std::from_chars(s, end, u); r.ec == std::errc() && r.ptr == end)
+                    return target.Uint64(u);
+            }
+        }
+        // strtod in the C locale: the program's locale may write decimals with a comma.
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+        const std::string number(s, length);
+        const double d = strtod_l(number.c_str(), nullptr, cLocale);
+        return std::isfinite(d) && target.Double(d);
+    }
+};
+
 // Whether bytes are well-formed UTF-8: shortest forms only, no surrogate halves, nothing past U+10FFFF.
 bool isUtf8(const char *text, size_t length)
 {
@@ -310,12 +359,22 @@ bool JsonDoc::ParseText(std::string_view text, std::uint32_t flags)
     auto impl = std::make_unique<Impl>();
     TextStream stream{text.data(), text.data(), text.data() + text.size()};
     // Iterative parsing keeps its state on the heap, so no nesting depth can overflow the call stack.
-    constexpr unsigned common = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
-    if (m_mode)
-        impl->document.ParseStream<common, JsonEncodings::DoubleByteInput>(stream);
-    else
-        impl->document.ParseStream<common | rapidjson::kParseValidateEncodingFlag, rapidjson::UTF8<char>>(stream);
-    if (impl->document.HasParseError() || (!m_mode && !allUtf8(impl->document)))
+    // Numbers arrive as their text and are converted here (see ExactNumbers).
+    constexpr unsigned common = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    bool parsed = false;
+    auto parse = [&](Document &document) {
+        ExactNumbers<Document> handler{document};
+        if (m_mode) {
+            rapidjson::GenericReader<JsonEncodings::DoubleByteInput, RawBytes> reader;
+            parsed = !reader.Parse<common>(stream, handler).IsError();
+        } else {
+            rapidjson::GenericReader<rapidjson::UTF8<char>, RawBytes> reader;
+            parsed = !reader.Parse<common | rapidjson::kParseValidateEncodingFlag>(stream, handler).IsError();
+        }
+        return parsed;
+    };
+    impl->document.Populate(parse);
+    if (!parsed || (!m_mode && !allUtf8(impl->document)))
         return false;
     m_impl = std::move(impl);
     return true;

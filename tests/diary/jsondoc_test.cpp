@@ -332,3 +332,34 @@ TEST(JsonDocHostile, LoneSurrogateEscapesAreRefusedInSingleByteMode)
 }
 
 } // namespace
+
+namespace {
+
+// Long numbers that sent the reader's own full-precision conversion out of its table: read exactly.
+TEST(JsonDocHostile, LongNumbersAreReadExactlyWithoutReadingOutOfBounds)
+{
+    const std::string zeros(40, '0');
+    struct Case {
+        std::string number;
+        const char *text; // GetTextAt
+    } cases[] = {
+        {"0." + zeros + "2320e-322", "0"},
+        {"-0." + zeros + "2320e-322", "-0"},
+        {"1" + zeros + "e-40", "1"},
+        {"0." + zeros + "1e+41", "1"},
+        {"123456789012345678901234567890", "1.234567890123e+29"},
+        {"-9223372036854775809", "-9.223372036855e+18"},
+        {"4.9406564584124654e-324", "4.940656458412e-324"},
+    };
+    for (const Case &c : cases) {
+        for (std::uint32_t flags : {0u, static_cast<std::uint32_t>(JsonDoc::DoubleByteMode)}) {
+            JsonDoc doc;
+            ASSERT_TRUE(doc.ParseText("[" + c.number + "]", flags)) << c.number;
+            EXPECT_EQ(doc.GetTextAt("0"), c.text) << c.number;
+        }
+    }
+    JsonDoc tooBig;
+    EXPECT_FALSE(tooBig.ParseText("[1" + zeros + "e300]", 0));
+}
+
+} // namespace
