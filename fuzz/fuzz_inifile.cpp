@@ -1,11 +1,11 @@
 // The configuration file as a damaged or hand-edited file may hold it: every key the program reads,
 // unescaped and deciphered as the configuration store does, then one write that must read back.
 
-#include "app/cipherescape.h"
-#include "app/configstore.h"
-#include "app/inifile.h"
-#include "app/rc4.h"
-#include "app/settingkeys.h"
+#include "config/cipherescape.h"
+#include "config/configstore.h"
+#include "config/inifile.h"
+#include "config/rc4.h"
+#include "config/settingkeys.h"
 #include "platform/textcodec.h"
 
 #include <cstddef>

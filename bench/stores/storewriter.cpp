@@ -4,7 +4,7 @@
 //   store_writer check STORE FILE KEYS   exit 0 when FILE reads and holds every key, else 1 and why
 // STORE names an entry of Stores below; another store (the diary's, later) is one more entry.
 
-#include "app/configstore.h"
+#include "config/configstore.h"
 
 #include <cstdio>
 #include <cstdlib>

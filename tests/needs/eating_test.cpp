@@ -4,7 +4,7 @@
 #include "../support/petfakes/flightwatch.h"
 #include "platform/destroyfile.h"
 #include "platform/recyclebin.h"
-#include "scene/behaviour.h"
+#include "behaviour/behaviour.h"
 
 #include <gtest/gtest.h>
 
