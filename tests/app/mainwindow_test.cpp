@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, AStoredSizeOutsideTheSliderIsPulledOntoIt)
     for (const Case &c : cases) {
         context = std::make_unique<AppContext>();
         SetUp();
-        context->config.WriteAttribute(SettingKeys::SizeSlider, c.stored);
+        context->config->WriteAttribute(SettingKeys::SizeSlider, c.stored);
         MainWindow window(*context, options(60000));
         EXPECT_EQ(context->sizeSlider.load(), c.slider) << c.stored;
         ASSERT_GE(context->pets.count(), 1);
