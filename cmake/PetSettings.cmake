@@ -15,6 +15,17 @@ elseif(NOT PET_SANITIZE STREQUAL "")
     message(FATAL_ERROR "PET_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# Fuzzing: every library gets libFuzzer's coverage instrumentation; the fuzz targets add its driver.
+if(PET_BUILD_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "PET_BUILD_FUZZ needs clang++ (-DCMAKE_CXX_COMPILER=clang++)")
+    endif()
+    # RapidJSON 1.1.0 (Debian 12) adds an offset to its empty stack's null pointer on the first push,
+    # which clang's UBSan reports (fixed in later RapidJSON); its headers are left out of the checks.
+    target_compile_options(pet_settings INTERFACE -fsanitize=fuzzer-no-link
+                           -fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/ubsan-ignore.txt)
+endif()
+
 # Adds a GoogleTest executable for one folder of tests/; GUI suites get the label "gui" and run one at a
 # time, since they share the X server and its pointer.
 function(pet_add_test name)

@@ -19,6 +19,8 @@
 #include "scene/sceneview.h"
 #include "windows/clockwidget.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -78,7 +80,10 @@ void MainWindow::creationHandler()
     step("switches");
 
     const std::string size = config.ReadAttribute(SettingKeys::SizeSlider);
-    m_context.sizeSlider = size.empty() ? 10 : ConfigStore::toInteger(size);
+    // Clamped before use: the scale is the slider times 100, which a hand-edited value would overflow.
+    m_context.sizeSlider = size.empty() ? 10
+                                        : std::clamp(ConfigStore::toInteger(size), SettingKeys::SizeSliderMin,
+                                                     SettingKeys::SizeSliderMax);
     // Seam: the settings panel's size slider and its text show the stored value.
     step("pet size");
 

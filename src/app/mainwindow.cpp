@@ -10,6 +10,7 @@
 #include "behaviour/behaviour.h"
 #include "behaviour/interaction.h"
 #include "platform/gui/qtsoundplayer.h"
+#include "pets/pets.h"
 #include "scene/scenemodel.h"
 #include "scene/sceneview.h"
 #include "windows/clockwidget.h"
@@ -111,6 +112,7 @@ MainWindow::~MainWindow()
     m_view->setListener(nullptr);
     m_listener = nullptr;
     m_interaction.reset(); // waits for a left-press worker, which also uses the scene
+    EndFlights(m_context, 1);  // while the scene is still there to put the marker away
     m_bowlDrop.Unregister();
     m_context.scene = nullptr;
     m_context.ui = nullptr;

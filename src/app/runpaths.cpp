@@ -12,6 +12,15 @@ std::string RunDirectory(const std::string &executablePath)
     return dir;
 }
 
+std::string RunDirectoryProblem(const std::string &runDir)
+{
+    if (runDir.find_first_of("\r\n") == std::string::npos)
+        return {};
+    return "The folder \"" + runDir
+           + "\" has a line break in its name, which the settings file cannot hold. Move the program to a "
+             "folder without one.";
+}
+
 void FillAppPaths(AppPaths &paths, const std::string &runDir)
 {
     paths.runDir = runDir;

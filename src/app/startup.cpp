@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -26,11 +27,19 @@ void showSecondCopyWarning()
     box.exec();
 }
 
-void prepareFiles(AppContext &context, ConfigStore &config)
+bool prepareFiles(AppContext &context, ConfigStore &config)
 {
     const std::string exe = UserDirs::executablePath();
     const std::string exeName = exe.substr(exe.find_last_of('/') + 1);
-    FillAppPaths(context.paths, RunDirectory(exe));
+    const std::string runDir = RunDirectory(exe);
+    if (const std::string problem = RunDirectoryProblem(runDir); !problem.empty()) {
+        std::fprintf(stderr, "deskpet: %s\n", problem.c_str());
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("deskpet"), QString::fromStdString(problem),
+                        QMessageBox::Ok);
+        box.exec();
+        return false;
+    }
+    FillAppPaths(context.paths, runDir);
     EnsureAppDirectories(context.paths);
     config.setPath(context.paths.configFile);
     context.config = &config;
@@ -40,6 +49,7 @@ void prepareFiles(AppContext &context, ConfigStore &config)
     const std::string dataDir = UserDirs::appDataDir();
     UserDirs::ensureDirectory(dataDir);
     FileBytes::write(dataDir + "/pmrk.dat", LaunchRecord(context.paths.runDir, exeName));
+    return true;
 }
 
 } // namespace
@@ -57,13 +67,22 @@ int RunProgram(int argc, char **argv)
     auto context = std::make_unique<AppContext>();
 
     SingleInstance instance(QString::fromLatin1(InstanceName));
-    if (!instance.acquire()) {
+    switch (instance.acquire()) {
+    case SingleInstance::Claim::Sole:
+        break;
+    case SingleInstance::Claim::AnotherRuns:
         showSecondCopyWarning();
         instance.askRunningCopyToRaise();
         return 0;
+    case SingleInstance::Claim::Unavailable:
+        // Nothing says another copy runs: better two pets than none.
+        std::fprintf(stderr, "deskpet: cannot take the single-instance lock (%s); running without it\n",
+                     qPrintable(instance.lockError()));
+        break;
     }
 
-    prepareFiles(*context, config);
+    if (!prepareFiles(*context, config))
+        return 1;
 
     MainWindow window(*context);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &MainWindow::raiseForSecondCopy);

@@ -82,7 +82,6 @@ void StepFirstTable(AppContext &context, int index, Pet &pet)
     case PunishFlight:
         if (pet.x == pet.targetX || pet.y == pet.targetY) {
             EndFlight(context, pet);
-            pet.action = Fall;
         } else {
             FlightStep(context, pet);
         }

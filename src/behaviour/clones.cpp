@@ -18,6 +18,7 @@ void RemoveClones(AppContext &context)
     context.leftPressWorker.wait();
     const bool running = context.behaviourThread.joinable();
     StopBehaviourThread(context);
+    EndFlights(context, 2);
     {
         std::lock_guard lock(context.sceneLock);
         for (int i = 2; i <= context.pets.count(); ++i)

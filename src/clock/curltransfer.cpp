@@ -38,15 +38,36 @@ void initialiseCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// What the callbacks fill: the result, and whether the reply went past a bound (returning less than
+// was handed over makes curl end the exchange at once).
+struct Reception {
+    TransferResult *result;
+    size_t headerBytes = 0;
+    bool tooLarge = false;
+};
+
 size_t appendBody(char *data, size_t size, size_t count, void *user)
 {
-    static_cast<std::string *>(user)->append(data, size * count);
-    return size * count;
+    auto *reception = static_cast<Reception *>(user);
+    std::string &body = reception->result->body;
+    const size_t n = size * count; // curl always passes size 1
+    if (n > MaxReplyBodyBytes - body.size()) {
+        reception->tooLarge = true;
+        return 0;
+    }
+    body.append(data, n);
+    return n;
 }
 
 size_t appendHeader(char *data, size_t size, size_t count, void *user)
 {
-    auto *result = static_cast<TransferResult *>(user);
+    auto *reception = static_cast<Reception *>(user);
+    reception->headerBytes += size * count;
+    if (reception->headerBytes > MaxReplyHeaderBytes) {
+        reception->tooLarge = true;
+        return 0;
+    }
+    TransferResult *result = reception->result;
     std::string line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
@@ -179,9 +200,10 @@ TransferResult PerformTransfer(HttpRequestObject &object, const TransferSpec &sp
     curl_slist *headers = headerList(spec.headerLines);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    Reception reception{&result};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reception);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reception);
     if (t_stopFlag) {
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkStop);
@@ -192,6 +214,8 @@ TransferResult PerformTransfer(HttpRequestObject &object, const TransferSpec &sp
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     result.status = static_cast<int>(status);
+    if (reception.tooLarge)
+        result = TransferResult{};
 
     // Nothing of this call may outlive it inside the reusable handle. The list of cookie files goes
     // too: curl_easy_reset forgets it without freeing it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,12 @@
 // over or a time-out ends it; neither throws nor reports errors: an unreachable host, a refused
 // connection or a time-out give an empty body and empty returned headers (a reply cut short gives
 // what arrived). Certificates of https servers are always verified; only http and https are spoken.
+//
+// A reply whose body grows past MaxReplyBodyBytes, or whose header block passes MaxReplyHeaderBytes,
+// is refused like an unreachable host (empty body, headers and status): the weather service and the
+// time source answer over plain http, and a hostile answer must not fill the memory.
+inline constexpr std::size_t MaxReplyBodyBytes = 8u << 20;
+inline constexpr std::size_t MaxReplyHeaderBytes = 128u << 10;
 
 // Time-outs of one exchange. connectMs bounds name resolution and connecting; a transfer that
 // moves no byte for idleSeconds ends; totalMs bounds the whole exchange, redirects included.

@@ -82,6 +82,11 @@ std::string ConfigStore::ReadSetting(std::string_view key) const
 
 void ConfigStore::WriteSetting(std::string_view key, std::string_view value) const
 {
+    // A line break would end the line early and write the rest as lines of its own: new keys, even
+    // a new section. Such a write is refused whole.
+    constexpr std::string_view LineEnds("\r\n\0", 3);
+    if (key.find_first_of(LineEnds) != std::string_view::npos || value.find_first_of(LineEnds) != std::string_view::npos)
+        return;
     writeRaw(m_path, SettingKeys::SoftwareSection, key, TextCodec::utf8ToGbk(value));
 }
 

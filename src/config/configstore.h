@@ -20,7 +20,8 @@ public:
 
     // Value of key in section "软件配置"; empty when the file, section or key is missing.
     std::string ReadSetting(std::string_view key) const override;
-    // Writes key = value in section "软件配置", creating file, section and key as needed.
+    // Writes key = value in section "软件配置", creating file, section and key as needed. A key or value
+    // holding a line break (CR, LF) or a zero byte cannot be one line of the file: nothing is written.
     void WriteSetting(std::string_view key, std::string_view value) const override;
     // Deciphered value of key in section "角色属性"; empty when missing.
     std::string ReadAttribute(std::string_view key) const override;

@@ -100,6 +100,19 @@ std::string_view lineBreakOf(const std::string &bytes)
     return "\r\n";
 }
 
+// What must come before text inserted at pos so that it starts a line of its own: nothing after a line
+// feed or at the very start, the missing line feed after a lone CR (a file cut short after its CR), a
+// whole line break otherwise. Lines end at LF only, so without this a key written after a last line
+// that ends in CR alone would join that line and be lost.
+std::string lineEndFor(const std::string &bytes, size_t pos, std::string_view br)
+{
+    if (pos == 0 || bytes[pos - 1] == '\n')
+        return {};
+    if (bytes[pos - 1] == '\r')
+        return "\n";
+    return std::string(br);
+}
+
 } // namespace
 
 bool IniFile::namesEqual(std::string_view a, std::string_view b)
@@ -142,9 +155,7 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
     const std::string_view br = lineBreakOf(m_bytes);
     auto range = findSection(lines, section);
     if (!range) {
-        std::string tail;
-        if (!m_bytes.empty() && m_bytes.back() != '\n')
-            tail += br;
+        std::string tail = lineEndFor(m_bytes, m_bytes.size(), br);
         tail.append("[").append(section).append("]").append(br);
         tail.append(key).append("=").append(value).append(br);
         m_bytes += tail;
@@ -162,9 +173,7 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
         if (!trim(std::string_view(m_bytes).substr(lines[i].begin, lines[i].end - lines[i].begin)).empty())
             after = i;
     const Line &anchor = lines[after];
-    std::string insert;
-    if (anchor.next == anchor.end) // last line of the file without a line break
-        insert += br;
+    std::string insert = lineEndFor(m_bytes, anchor.next, br);
     insert.append(key).append("=").append(value).append(br);
     m_bytes.insert(anchor.next, insert);
 }

@@ -23,6 +23,9 @@ inline constexpr const char *WeatherService = "天气服务";   // host of the w
 // section "角色属性" (enciphered)
 inline constexpr const char *AttributeSection = "角色属性";
 inline constexpr const char *SizeSlider = "千分比";
+// The size slider's range; a stored value outside it (the file can be edited) is pulled onto it.
+inline constexpr int SizeSliderMin = 0;
+inline constexpr int SizeSliderMax = 50;
 inline constexpr const char *Horizon = "地平线";
 inline constexpr const char *Satiety = "饱食";
 inline constexpr const char *Mood = "心情";

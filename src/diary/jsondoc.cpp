@@ -2,12 +2,17 @@
 
 #include "diary/jsonencodings.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
 #include <optional>
 #include <vector>
 
 #include <rapidjson/document.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -116,11 +121,72 @@ const Value *resolve(const Value &root, std::string_view path)
     return v;
 }
 
+bool writeScalar(const Value &v, auto &writer)
+{
+    if (v.IsNull())
+        return writer.Null();
+    if (v.IsBool())
+        return writer.Bool(v.GetBool());
+    if (v.IsString())
+        return writer.String(v.GetString(), v.GetStringLength());
+    if (v.IsDouble())
+        return writer.Double(v.GetDouble());
+    if (v.IsInt())
+        return writer.Int(v.GetInt());
+    if (v.IsUint())
+        return writer.Uint(v.GetUint());
+    if (v.IsInt64())
+        return writer.Int64(v.GetInt64());
+    return writer.Uint64(v.GetUint64());
+}
+
+// Writes value with a stack of its own rather than Value::Accept, which recurses once per level: a
+// document read from a hand-edited file or a server's reply may be nested far deeper than the call
+// stack allows.
 template <typename Writer>
 bool writeValue(const Value &value, rapidjson::StringBuffer &buffer)
 {
     Writer writer(buffer);
-    return value.Accept(writer);
+    struct Open {
+        const Value *container;
+        rapidjson::SizeType next;
+    };
+    std::vector<Open> open;
+    auto enter = [&writer, &open](const Value &v) {
+        if (v.IsObject()) {
+            open.push_back({&v, 0});
+            return writer.StartObject();
+        }
+        if (v.IsArray()) {
+            open.push_back({&v, 0});
+            return writer.StartArray();
+        }
+        return writeScalar(v, writer);
+    };
+    if (!enter(value))
+        return false;
+    while (!open.empty()) {
+        const Value &container = *open.back().container;
+        const rapidjson::SizeType index = open.back().next++;
+        bool ok = true;
+        if (container.IsObject()) {
+            if (index == container.MemberCount()) {
+                open.pop_back();
+                ok = writer.EndObject(index);
+            } else {
+                const auto member = container.MemberBegin() + index;
+                ok = writer.Key(member->name.GetString(), member->name.GetStringLength()) && enter(member->value);
+            }
+        } else if (index == container.Size()) {
+            open.pop_back();
+            ok = writer.EndArray(index);
+        } else {
+            ok = enter(container[index]);
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 std::string writeJson(const Value &value, bool doubleByte)
@@ -158,6 +224,108 @@ bool paddingAllowed(const Value &root, const std::vector<Token> &tokens)
     return true;
 }
 
+// Passes the reader's events on to handler, turning numbers, which the reader hands over as their text,
+// into values: integers that fit 64 bits as integers, everything else as the nearest double (correctly
+// rounded, as the reader's full-precision mode meant to, whose code reads out of bounds on some long
+// numbers). A number too large for a double is refused, as the reader refuses it.
+template <typename Handler>
+struct ExactNumbers {
+    Handler &target;
+
+    bool Null() { return target.Null(); }
+    bool Bool(bool b) { return target.Bool(b); }
+    bool Int(int i) { return target.Int(i); }
+    bool Uint(unsigned u) { return target.Uint(u); }
+    bool Int64(std::int64_t i) { return target.Int64(i); }
+    bool Uint64(std::uint64_t u) { return target.Uint64(u); }
+    bool Double(double d) { return target.Double(d); }
+    bool String(const char *s, rapidjson::SizeType length, bool copy) { return target.String(s, length, copy); }
+    bool StartObject() { return target.StartObject(); }
+    bool Key(const char *s, rapidjson::SizeType length, bool copy) { return target.Key(s, length, copy); }
+    bool EndObject(rapidjson::SizeType members) { return target.EndObject(members); }
+    bool StartArray() { return target.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) { return target.EndArray(elements); }
+
+    bool RawNumber(const char *s, rapidjson::SizeType length, bool)
+    {
+        const char *end = s + length;
+        if (std::find_if(s, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+            if (*s == '-') {
+                std::int64_t i = 0;
+                if (const auto r = std::from_chars(s, end, i); r.ec == std::errc() && r.ptr == end)
+                    return target.Int64(i);
+            } else {
+                std::uint64_t u = 0;
+                if (const auto r = std::from_chars(s, end, u); r.ec == std::errc() && r.ptr == end)
+                    return target.Uint64(u);
+            }
+        }
+        // strtod in the C locale: the program's locale may write decimals with a comma.
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+        const std::string number(s, length);
+        const double d = strtod_l(number.c_str(), nullptr, cLocale);
+        return std::isfinite(d) && target.Double(d);
+    }
+};
+
+// Whether bytes are well-formed UTF-8: shortest forms only, no surrogate halves, nothing past U+10FFFF.
+bool isUtf8(const char *text, size_t length)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(text);
+    const auto *end = p + length;
+    while (p < end) {
+        const unsigned char c = *p++;
+        if (c < 0x80)
+            continue;
+        int tail = 0;
+        unsigned char low = 0x80, high = 0xBF; // range of the first continuation byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            tail = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            tail = 2;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            tail = 3;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p < tail || *p < low || *p > high)
+            return false;
+        for (++p, --tail; tail > 0; ++p, --tail)
+            if (*p < 0x80 || *p > 0xBF)
+                return false;
+    }
+    return true;
+}
+
+// Whether every string and member name under root is UTF-8. The reader checks the raw bytes of a
+// single-byte text, but a \u escape of a lone surrogate half passes as three bytes that are not, and
+// such a document would be written out as text that no longer parses.
+bool allUtf8(const Value &root)
+{
+    std::vector<const Value *> pending{&root};
+    while (!pending.empty()) {
+        const Value &v = *pending.back();
+        pending.pop_back();
+        if (v.IsString() && !isUtf8(v.GetString(), v.GetStringLength()))
+            return false;
+        if (v.IsObject()) {
+            for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
+                if (!isUtf8(m->name.GetString(), m->name.GetStringLength()))
+                    return false;
+                pending.push_back(&m->value);
+            }
+        } else if (v.IsArray()) {
+            for (const Value &element : v.GetArray())
+                pending.push_back(&element);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 struct JsonDoc::Impl {
@@ -190,12 +358,23 @@ bool JsonDoc::ParseText(std::string_view text, std::uint32_t flags)
     m_mode = flags & DoubleByteMode;
     auto impl = std::make_unique<Impl>();
     TextStream stream{text.data(), text.data(), text.data() + text.size()};
-    constexpr unsigned common = rapidjson::kParseFullPrecisionFlag;
-    if (m_mode)
-        impl->document.ParseStream<common, JsonEncodings::DoubleByteInput>(stream);
-    else
-        impl->document.ParseStream<common | rapidjson::kParseValidateEncodingFlag, rapidjson::UTF8<char>>(stream);
-    if (impl->document.HasParseError())
+    // Iterative parsing keeps its state on the heap, so no nesting depth can overflow the call stack.
+    // Numbers arrive as their text and are converted here (see ExactNumbers).
+    constexpr unsigned common = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    bool parsed = false;
+    auto parse = [&](Document &document) {
+        ExactNumbers<Document> handler{document};
+        if (m_mode) {
+            rapidjson::GenericReader<JsonEncodings::DoubleByteInput, RawBytes> reader;
+            parsed = !reader.Parse<common>(stream, handler).IsError();
+        } else {
+            rapidjson::GenericReader<rapidjson::UTF8<char>, RawBytes> reader;
+            parsed = !reader.Parse<common | rapidjson::kParseValidateEncodingFlag>(stream, handler).IsError();
+        }
+        return parsed;
+    };
+    impl->document.Populate(parse);
+    if (!parsed || (!m_mode && !allUtf8(impl->document)))
         return false;
     m_impl = std::move(impl);
     return true;

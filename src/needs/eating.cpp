@@ -7,6 +7,7 @@
 #include "core/pet.h"
 #include "core/petui.h"
 #include "pets/pets.h"
+#include "pets/motion.h"
 
 #include <array>
 #include <cctype>
@@ -70,7 +71,7 @@ void EatNextFile(AppContext &context)
             // lengthen it. A meal cut short by a drag left its count behind, so start again from 0.
             if (pet.action != Eat)
                 pet.eatFrame = 0;
-            pet.action = Eat;
+            ChangeAction(context, pet, Eat); // a punishment flight under way ends here
             pet.busy = 1;
             if (context.settings.forceDelete)
                 FileDestroyer::DestroyFile(path);

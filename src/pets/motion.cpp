@@ -86,26 +86,55 @@ void FlightStep(AppContext &context, Pet &pet)
         pet.x -= 1;
     const int cx = static_cast<int>(pet.x + pet.width / 2.0);
     const int cy = static_cast<int>(pet.y + pet.height / 2.0);
-    ConfineCursor(context, cx, cy, 1, 1);
+    {
+        // Checked and grabbed under actionLock, so a change of action from another thread either
+        // comes first (no grab) or frees this grab after it.
+        std::lock_guard lock(context.actionLock);
+        if (pet.action == PunishFlight)
+            ConfineCursor(context, cx, cy, 1, 1);
+    }
     MoveObject(context, pet);
 }
 
-void EndFlight(AppContext &context, Pet &pet)
+namespace {
+
+// Undoes what a flight set up: the pet's rotation, the pointer hold and the marker. actionLock held.
+void ClearFlight(AppContext &context, Pet &pet)
 {
     {
         std::lock_guard lock(context.sceneLock);
         context.scene->setAngle(pet.objectId, 0);
     }
-    pet.action = Fall;
     ConfineCursor(context, 0, 0, 0, 0);
     std::lock_guard lock(context.sceneLock);
     context.scene->setVisible(context.targetMarker, false);
 }
 
+} // namespace
+
+void EndFlight(AppContext &context, Pet &pet)
+{
+    std::lock_guard lock(context.actionLock);
+    pet.action = Fall;
+    ClearFlight(context, pet);
+}
+
+void ChangeActionLocked(AppContext &context, Pet &pet, int code)
+{
+    if (pet.action.exchange(code) == PunishFlight && code != PunishFlight)
+        ClearFlight(context, pet);
+}
+
+void ChangeAction(AppContext &context, Pet &pet, int code)
+{
+    std::lock_guard lock(context.actionLock);
+    ChangeActionLocked(context, pet, code);
+}
+
 void FlyToRandomTarget(AppContext &context, int index)
 {
     Pet &pet = PetAt(context, index);
-    pet.action = PunishFlight;
+    ChangeAction(context, pet, PunishFlight);
     const int x = pet.x, y = pet.y;
     int targetX = FlightDraw(context, x - 300, x + 200);
     int targetY = FlightDraw(context, y - 300, y + 200);

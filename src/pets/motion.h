@@ -18,10 +18,18 @@ void ClimbLeftStep(AppContext &context, Pet &pet);
 bool FallingStep(AppContext &context, Pet &pet);
 // Fly up: y -= 2.
 void RisingStep(AppContext &context, Pet &pet);
-// One pixel towards (targetX, targetY) on each axis, pointer held on the pet's centre.
+// One pixel towards (targetX, targetY) on each axis, pointer held on the pet's centre while the pet
+// is still in its flight (an action changed meanwhile never grabs the pointer again).
 void FlightStep(AppContext &context, Pet &pet);
 // Upright again, action = fall, pointer freed, flight marker hidden.
 void EndFlight(AppContext &context, Pet &pet);
+
+// Sets pet's action to code. Leaving a punishment flight, for whatever new action and by whoever
+// (eating, a drag, removal, exit), ends it as EndFlight does: a flight's own end then never runs, and
+// the 1 x 1 pointer hold would stay with nothing left to free it. Takes actionLock.
+void ChangeAction(AppContext &context, Pet &pet, int code);
+// The same with actionLock already held by the caller.
+void ChangeActionLocked(AppContext &context, Pet &pet, int code);
 
 // Starts a punishment flight of pet index towards a random point near it (drawn between x - 300 and
 // x + 200, y - 300 and y + 200, negative bounds counting as 0, then pulled back onto the screen),

@@ -6,6 +6,7 @@
 #include "core/pet.h"
 #include "core/scene.h"
 #include "core/soundplayer.h"
+#include "pets/motion.h"
 
 #include <chrono>
 #include <memory>
@@ -88,6 +89,15 @@ void CreatePet(AppContext &context)
     context.pets.append(std::move(pet));
 }
 
+void EndFlights(AppContext &context, int first)
+{
+    for (int i = first; i <= context.pets.count(); ++i) {
+        Pet &pet = PetAt(context, i);
+        if (pet.action == PunishFlight)
+            ChangeAction(context, pet, Fall);
+    }
+}
+
 int FindPetByObject(AppContext &context, int objectId)
 {
     std::lock_guard lock(context.sceneLock);
@@ -111,7 +121,7 @@ void SetPetAction(AppContext &context, int index, int code, int flipMode, int ap
     std::lock_guard lock(context.actionLock);
     const int id = pet.objectId;
     pet.busy = 1;
-    pet.action = code;
+    ChangeActionLocked(context, pet, code);
     const int picture = PictureOf(code);
     if (picture < 0)
         return;

@@ -12,6 +12,10 @@ struct Pet;
 // only when complete. Window thread.
 void CreatePet(AppContext &context);
 
+// Ends the punishment flight of every pet from index first on that is in one (pointer freed, marker
+// hidden, upright, falling), before those pets are removed or the program ends.
+void EndFlights(AppContext &context, int first);
+
 // Index (from 1) of the first pet whose objectId is objectId, or -1. Takes sceneLock.
 int FindPetByObject(AppContext &context, int objectId);
 

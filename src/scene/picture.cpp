@@ -37,8 +37,17 @@ std::shared_ptr<const Picture> DecodePicture(std::string_view bytes)
     reader.setAutoTransform(false);
     const QByteArray format = reader.format();
     const bool ownAlpha = format == "gif" || format == "png";
+    const auto tooLarge = [](QSize size) { return size.width() > Picture::MaxSide || size.height() > Picture::MaxSide; };
+    if (tooLarge(reader.size()))
+        return picture;
+    qint64 pixels = 0;
     QImage frame;
     while (reader.read(&frame)) {
+        pixels += static_cast<qint64>(frame.width()) * frame.height();
+        if (tooLarge(frame.size()))
+            return std::make_shared<Picture>();
+        if (pixels > Picture::MaxTotalPixels)
+            break;
         if (!ownAlpha)
             frame = transparentByTopLeft(frame);
         frame = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);

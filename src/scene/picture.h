@@ -18,12 +18,17 @@ struct Picture {
 
     static constexpr int MinimumDelayMs = 20;
     static constexpr int DefaultDelayMs = 100; // for frames that give no delay, as browsers do
+    // Bounds of what is decoded: a pet's frame is a few hundred pixels, and a larger picture (a broken
+    // or hostile custom file) would make every scaled, rotated or outlined copy of it huge.
+    static constexpr int MaxSide = 1024;
+    static constexpr qint64 MaxTotalPixels = 64ll << 20; // over all frames
 
     bool isEmpty() const { return frames.empty(); }
 };
 
 // Decodes image bytes. GIF and PNG keep their own transparency; any other format takes its top-left
-// pixel as the transparent colour. Empty or undecodable bytes give an empty picture.
+// pixel as the transparent colour. Empty or undecodable bytes give an empty picture, and so does a
+// picture wider or taller than Picture::MaxSide; decoding stops at Picture::MaxTotalPixels.
 std::shared_ptr<const Picture> DecodePicture(std::string_view bytes);
 
 // Decoded pictures keyed by their content, so identical bytes are decoded once and their frames shared.

@@ -207,6 +207,24 @@ TEST_F(MainWindowTest, StoredValuesAreKeptAndNoTutorialAfterTheFirstStart)
     EXPECT_EQ(window.bowl()->geometry().bottom() + 1, height - 40);
 }
 
+TEST_F(MainWindowTest, AStoredSizeOutsideTheSliderIsPulledOntoIt)
+{
+    notFirstStart();
+    struct Case {
+        const char *stored;
+        int slider;
+    } cases[] = {{"2147483647", 50}, {"99999999999", 50}, {"51", 50}, {"-7", 0}, {"-2147483648", 0}, {"50", 50}};
+    for (const Case &c : cases) {
+        context = std::make_unique<AppContext>();
+        SetUp();
+        context->config->WriteAttribute(SettingKeys::SizeSlider, c.stored);
+        MainWindow window(*context, options(60000));
+        EXPECT_EQ(context->sizeSlider.load(), c.slider) << c.stored;
+        ASSERT_GE(context->pets.count(), 1);
+        EXPECT_EQ(context->pets.at(1).scale.load(), c.slider * 100) << c.stored;
+    }
+}
+
 TEST_F(MainWindowTest, HorizonThatIsNotANumberPutsTheGroundAtTheBottom)
 {
     notFirstStart();
@@ -255,7 +273,7 @@ TEST_F(MainWindowTest, ScreenShakeCoversTheScreenWithItsPictureAndLeavesItAsItWa
     const QImage before = screen->grabWindow(0).toImage();
 
     std::atomic<bool> done{false};
-    std::thread shaker([&] {
+    std::jthread shaker([&] {
         ScreenShake(*context);
         done = true;
     });
@@ -358,8 +376,9 @@ TEST_F(MainWindowTest, FilesDraggedOntoTheBowlEndInTheEatQueueInOrder)
         if (p.find("folder") == std::string::npos)
             std::ofstream(p) << "food";
 
+    // The source prefers a move: the drop must still be a copy, or it would delete the files itself.
     QProcess source;
-    QStringList args = {"200", "200"};
+    QStringList args = {"--prefer-move", "200", "200"};
     for (const std::string &p : paths)
         args << QString::fromStdString(p);
     source.start(QStringLiteral(DRAGSOURCE_EXE), args);
@@ -380,11 +399,19 @@ TEST_F(MainWindowTest, FilesDraggedOntoTheBowlEndInTheEatQueueInOrder)
         std::lock_guard lock(context->eatQueueLock);
         return context->eatQueue.size() >= paths.size();
     });
+    std::string said;
+    waitUntil([&] {
+        said += source.readAll().toStdString();
+        return said.find("dropped") != std::string::npos;
+    });
     source.kill();
     source.waitForFinished(3000);
     ASSERT_TRUE(arrived);
     std::lock_guard lock(context->eatQueueLock);
     EXPECT_EQ(std::vector<std::string>(context->eatQueue.begin(), context->eatQueue.end()), paths);
+    EXPECT_NE(said.find("dropped 1\n"), std::string::npos) << said << " (1 is a copy, 2 a move)";
+    for (const std::string &p : paths)
+        EXPECT_TRUE(std::filesystem::exists(p)) << p;
 }
 
 } // namespace

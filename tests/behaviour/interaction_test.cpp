@@ -3,6 +3,7 @@
 #include "needs/punishment.h"
 #include "../support/petfakes/petfixture.h"
 #include "behaviour/behaviour.h"
+#include "../support/petfakes/flightwatch.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,27 @@ TEST(PetInteraction, HeldArrowWalksTheBowlAndReleaseRestsIt)
     EXPECT_EQ(w.ui.bowlPictures,
               (std::vector<PetUi::BowlPicture>{PetUi::BowlPicture::Walking, PetUi::BowlPicture::Resting}));
     EXPECT_EQ(w.context.settings.bowlWalking, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PetInteraction, DraggingAPetThatIsInAPunishmentFlightEndsTheFlight)
+{
+    PetWorld w;
+    PetInteraction interaction(w.context);
+    Pet &pet = w.addPet(800, 600, Fall, 1);
+    FlightWatch flight(w, 1);
+    ASSERT_TRUE(flight.underWay());
+    pet.buttonHeld = 1; // the press was accepted just before the flight began
+    interaction.mouseMoved(900, 500, pet.objectId);
+    EXPECT_EQ(pet.action, Dragged);
+    EXPECT_TRUE(flight.over());
+    interaction.objectLeftReleased(pet.objectId);
+    BehaviourTick(w.context);
+    EXPECT_EQ(pet.action, Fall);
+    EXPECT_TRUE(flight.over());
 }
 
 } // namespace

@@ -378,3 +378,56 @@ TEST(HttpRequestProxy, EnvironmentProxyIsIgnored)
 }
 
 } // namespace
+
+namespace {
+
+// A server that answers with a body of the asked size, an endless body, or a huge header block: the
+// reply is taken whole up to its bound and refused past it, by both flavours.
+TEST(HttpRequestLimits, RepliesPastTheirBoundAreRefusedInsteadOfFillingTheMemory)
+{
+    LocalServer local;
+    local.server.Get(R"(/body/(\d+))", [](const httplib::Request &req, httplib::Response &res) {
+        res.set_content(std::string(std::stoul(req.matches[1]), 'b'), "text/plain");
+    });
+    local.server.Get("/endless", [](const httplib::Request &, httplib::Response &res) {
+        res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink &sink) {
+            static const std::string block(64 * 1024, 'e');
+            return sink.write(block.data(), block.size());
+        });
+    });
+    local.server.Get(R"(/headers/(\d+))", [](const httplib::Request &req, httplib::Response &res) {
+        const std::string value(1000, 'h');
+        for (unsigned long i = 0; i < std::stoul(req.matches[1]); ++i)
+            res.set_header("X-Pad-" + std::to_string(i), value);
+        res.set_content("ok", "text/plain");
+    });
+    local.start();
+
+    struct Case {
+        std::string path;
+        size_t bodySize; // 0: refused
+    } cases[] = {
+        {"/body/" + std::to_string(MaxReplyBodyBytes), MaxReplyBodyBytes},
+        {"/body/" + std::to_string(MaxReplyBodyBytes + 1), 0},
+        {"/endless", 0},
+        {"/headers/60", 2},
+        {"/headers/200", 0},
+    };
+    for (const Flavour &flavour : Flavours) {
+        for (const Case &c : cases) {
+            RequestOptions options;
+            options.url = local.url(c.path);
+            options.timeoutSeconds = 10;
+            const std::string body = flavour.send(options);
+            EXPECT_EQ(body.size(), c.bodySize) << flavour.name << " " << c.path;
+            if (c.bodySize == 0) {
+                EXPECT_EQ(options.status, 0) << flavour.name << " " << c.path;
+                EXPECT_EQ(options.returnedHeaders, "") << flavour.name << " " << c.path;
+            } else {
+                EXPECT_EQ(options.status, 200) << flavour.name << " " << c.path;
+            }
+        }
+    }
+}
+
+} // namespace

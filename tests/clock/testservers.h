@@ -13,9 +13,34 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+// Serves a bound cpp-httplib server (plain or TLS) on a thread of its own, from construction until
+// destruction, which stops the server and joins the thread. However a test ends, a failed ASSERT
+// included, the thread is joined: a joinable std::thread destroyed would terminate the whole suite.
+template <typename Server>
+class ServingThread {
+public:
+    explicit ServingThread(Server &server) : m_server(server), m_thread([&server] { server.listen_after_bind(); })
+    {
+        for (int i = 0; i < 5000 && !server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~ServingThread()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    ServingThread(const ServingThread &) = delete;
+    ServingThread &operator=(const ServingThread &) = delete;
+
+private:
+    Server &m_server;
+    std::thread m_thread;
+};
 
 // A cpp-httplib server on a free port of 127.0.0.1, running until destroyed.
 class LocalServer {
@@ -26,15 +51,7 @@ public:
     void start()
     {
         m_port = server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LocalServer()
-    {
-        server.stop();
-        if (m_thread.joinable())
-            m_thread.join();
+        m_serving.emplace(server);
     }
     int port() const { return m_port; }
     std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
@@ -42,7 +59,7 @@ public:
 
 private:
     int m_port = 0;
-    std::thread m_thread;
+    std::optional<ServingThread<httplib::Server>> m_serving; // last: stopped before the server goes
 };
 
 // Accepts connections one at a time, reads one request (head and Content-Length body) from each,

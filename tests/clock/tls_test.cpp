@@ -1,5 +1,7 @@
 #include "clock/httprequest.h"
 
+#include "testservers.h"
+
 #include <httplib.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
@@ -11,6 +13,21 @@
 #include <thread>
 
 namespace {
+
+// A fresh folder under the temporary folder, removed with everything in it when the test ends.
+struct TemporaryFolder {
+    std::filesystem::path path;
+    explicit TemporaryFolder(const std::string &prefix)
+        : path(std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(path);
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+};
 
 // A self-signed certificate for 127.0.0.1 (right name, right dates, unknown issuer), written as PEM.
 bool writeSelfSigned(const std::string &certPath, const std::string &keyPath)
@@ -47,19 +64,16 @@ bool writeSelfSigned(const std::string &certPath, const std::string &keyPath)
 
 TEST(HttpRequestTls, UntrustedCertificateIsRefused)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("tls_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string certPath = (dir / "cert.pem").string();
-    const std::string keyPath = (dir / "key.pem").string();
+    const TemporaryFolder dir("tls_test_");
+    const std::string certPath = (dir.path / "cert.pem").string();
+    const std::string keyPath = (dir.path / "key.pem").string();
     ASSERT_TRUE(writeSelfSigned(certPath, keyPath));
 
     httplib::SSLServer server(certPath.c_str(), keyPath.c_str());
     ASSERT_TRUE(server.is_valid());
     server.Get("/", [](const httplib::Request &, httplib::Response &res) { res.set_content("secret", "text/plain"); });
     int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    while (!server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ServingThread serving(server);
 
     // The server itself works for a client that does not check.
     httplib::SSLClient unchecked("127.0.0.1", port);
@@ -79,9 +93,6 @@ TEST(HttpRequestTls, UntrustedCertificateIsRefused)
     EXPECT_EQ(SendRequestWinInet(winInet), "");
     EXPECT_EQ(winInet.status, 0);
 
-    server.stop();
-    thread.join();
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -213,7 +213,7 @@ TEST_F(ConfigStoreTest, RandomTextsRoundTripInBothSections)
 TEST_F(ConfigStoreTest, ConcurrentWritersLoseNoKey)
 {
     constexpr int Keys = 60;
-    std::vector<std::thread> threads;
+    std::vector<std::jthread> threads;
     for (int t = 0; t < 3; ++t)
         threads.emplace_back([this, t] {
             for (int i = 0; i < Keys; ++i) {
@@ -254,6 +254,51 @@ TEST_F(ConfigStoreTest, AWriterKilledMidWriteLeavesACompleteFile)
     // What the killed writers left beside the file is cleared at the next start.
     FileBytes::removeInterruptedWrites(store.path());
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConfigStoreTest, ALineBreakNeverBecomesLinesOfTheirOwn)
+{
+    store.WriteSetting("主目录", "/home/me/bin");
+    const std::string before = fileBytes();
+    const std::string injected = "\n[角色属性]\n千分比=99999";
+    const std::string values[] = {"/home/me/a" + injected, "/home/me/a\r千分比=1", std::string("a\0b", 3)};
+    for (const std::string &value : values) {
+        store.WriteSetting("主目录", value);
+        store.WriteSetting("键" + value, "1");
+    }
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(store.ReadSetting("主目录"), "/home/me/bin");
+    EXPECT_EQ(store.ReadAttribute("千分比"), "");
+}
+
+} // namespace
+
+namespace {
+
+// A file cut short right after the CR of its last line: a key written next starts a line of its own.
+TEST_F(ConfigStoreTest, AKeyWrittenAfterALastLineEndingInALoneCrIsKept)
+{
+    struct Case {
+        const char *file;
+        bool sectionPresent;
+    } cases[] = {
+        {"[角色属性]\r\n地平线=1\r", true},
+        {"[软件配置]\r\n主目录=/a\r", false},
+        {"[角色属性]\r", true},
+    };
+    for (const Case &c : cases) {
+        writeFileUtf8(c.file);
+        store.WriteAttribute("饱食", "66");
+        EXPECT_EQ(store.ReadAttribute("饱食"), "66") << c.file;
+        if (!c.sectionPresent) {
+            EXPECT_EQ(store.ReadSetting("主目录"), "/a") << "the line before keeps its value";
+        }
+        EXPECT_EQ(fileBytes().find("\r\r"), std::string::npos) << c.file;
+    }
 }
 
 } // namespace

@@ -240,3 +240,126 @@ TEST(JsonDocParse, NewDocumentStartsOverInSingleByteMode)
 }
 
 } // namespace
+
+namespace {
+
+// Far deeper than any call stack holds one frame per level.
+constexpr size_t HostileDepth = 400000;
+
+std::string nestedArrays(size_t depth, bool closed)
+{
+    return std::string(depth, '[') + "\"x\"" + (closed ? std::string(depth, ']') : std::string());
+}
+
+std::string nestedObjects(size_t depth, std::string_view leaf = "1")
+{
+    std::string text;
+    for (size_t i = 0; i < depth; ++i)
+        text += "{\"a\":";
+    return text + std::string(leaf) + std::string(depth, '}');
+}
+
+TEST(JsonDocHostile, DeeplyNestedTextsAreReadWrittenAndWalkedWithoutCrashing)
+{
+    struct Case {
+        std::string text;
+        bool parses;
+    } cases[] = {
+        {nestedArrays(HostileDepth, true), true},
+        {nestedObjects(HostileDepth), true},
+        {nestedArrays(HostileDepth, false), false},
+        {std::string(HostileDepth, '{'), false},
+    };
+    for (const Case &c : cases) {
+        for (std::uint32_t flags : {0u, static_cast<std::uint32_t>(JsonDoc::DoubleByteMode)}) {
+            JsonDoc doc;
+            ASSERT_EQ(doc.ParseText(c.text, flags), c.parses) << c.text.substr(0, 12);
+            if (!c.parses) {
+                EXPECT_FALSE(doc.hasDocument());
+                continue;
+            }
+            EXPECT_EQ(doc.Serialise(), c.text);
+            // The first level's content is the whole text without its outer brackets.
+            const std::string inner = doc.GetTextAt(c.text[0] == '[' ? "0" : "a");
+            EXPECT_EQ(inner.size(), c.text.size() - (c.text[0] == '[' ? 2 : 6));
+            EXPECT_EQ(doc.CountAt(""), 1);
+        }
+    }
+}
+
+TEST(JsonDocHostile, AVeryLongPathBuildsADocumentThatCanBeWrittenAndReadBack)
+{
+    std::string path = "a";
+    for (size_t i = 1; i < HostileDepth; ++i)
+        path += "/a";
+    JsonDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    ASSERT_TRUE(doc.SetTextAt(path, "end"));
+    EXPECT_EQ(doc.GetTextAt(path), "end");
+    const std::string text = doc.Serialise();
+    EXPECT_EQ(text, nestedObjects(HostileDepth, "\"end\""));
+    JsonDoc again;
+    ASSERT_TRUE(again.ParseText(text));
+    EXPECT_EQ(again.GetTextAt(path), "end");
+    EXPECT_EQ(again.GetTextAt("a").size(), text.size() - 6);
+}
+
+} // namespace
+
+namespace {
+
+// Text whose \u escapes spell a lone surrogate half would give bytes that are not UTF-8, written out as
+// a document that no longer parses: such text is not parsed in single-byte mode.
+TEST(JsonDocHostile, LoneSurrogateEscapesAreRefusedInSingleByteMode)
+{
+    struct Case {
+        const char *text;
+        bool parses;
+    } cases[] = {
+        {R"(["Z\ude00"])", false},
+        {R"({"\udbff":1})", false},
+        {R"(["a\ud800b"])", false},
+        {R"(["\ud83d\ude00 \u4e2d \u00e9 \u0000"])", true},
+    };
+    for (const Case &c : cases) {
+        JsonDoc doc;
+        EXPECT_EQ(doc.ParseText(c.text, 0), c.parses) << c.text;
+        if (c.parses) {
+            JsonDoc again;
+            EXPECT_TRUE(again.ParseText(doc.Serialise(), 0)) << c.text;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Long numbers that sent the reader's own full-precision conversion out of its table: read exactly.
+TEST(JsonDocHostile, LongNumbersAreReadExactlyWithoutReadingOutOfBounds)
+{
+    const std::string zeros(40, '0');
+    struct Case {
+        std::string number;
+        const char *text; // GetTextAt
+    } cases[] = {
+        {"0." + zeros + "2320e-322", "0"},
+        {"-0." + zeros + "2320e-322", "-0"},
+        {"1" + zeros + "e-40", "1"},
+        {"0." + zeros + "1e+41", "1"},
+        {"123456789012345678901234567890", "1.234567890123e+29"},
+        {"-9223372036854775809", "-9.223372036855e+18"},
+        {"4.9406564584124654e-324", "4.940656458412e-324"},
+    };
+    for (const Case &c : cases) {
+        for (std::uint32_t flags : {0u, static_cast<std::uint32_t>(JsonDoc::DoubleByteMode)}) {
+            JsonDoc doc;
+            ASSERT_TRUE(doc.ParseText("[" + c.number + "]", flags)) << c.number;
+            EXPECT_EQ(doc.GetTextAt("0"), c.text) << c.number;
+        }
+    }
+    JsonDoc tooBig;
+    EXPECT_FALSE(tooBig.ParseText("[1" + zeros + "e300]", 0));
+}
+
+} // namespace

@@ -80,11 +80,11 @@ TEST(ChangeSatiety, ConcurrentChangesAreEachWhole)
     Pet &pet = w.addPet(10, 10);
     pet.satiety = 10;
     pet.mood = 10;
-    std::thread a([&] {
+    std::jthread a([&] {
         for (int i = 0; i < 40; ++i)
             ChangeSatiety(w.context, 1);
     });
-    std::thread b([&] {
+    std::jthread b([&] {
         for (int i = 0; i < 20; ++i)
             ChangeMood(w.context, 1, 2);
     });

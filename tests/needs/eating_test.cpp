@@ -1,8 +1,10 @@
 #include "needs/eating.h"
 
 #include "../support/petfakes/petfixture.h"
+#include "../support/petfakes/flightwatch.h"
 #include "platform/destroyfile.h"
 #include "platform/recyclebin.h"
+#include "behaviour/behaviour.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +238,26 @@ TEST(DestroyFile, AcrossFileSystemsAFileIsCopiedAwayAndAFolderStays)
     EXPECT_TRUE(Present(folder / "x.txt"));
     EXPECT_TRUE(TempIsEmpty());
     fs::remove_all(other);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EatNextFile, EatingDuringAPunishmentFlightEndsTheFlightAndFreesThePointer)
+{
+    EatWorld w;
+    w.pet.x = 800;
+    w.pet.y = 600;
+    FlightWatch flight(w, 1);
+    ASSERT_TRUE(flight.underWay());
+    const fs::path file = Write(w.drops / "鸡腿.txt");
+    w.eat(file);
+    EXPECT_EQ(w.pet.action, Eat);
+    EXPECT_FALSE(Present(file));
+    EXPECT_TRUE(flight.over());
+    BehaviourTick(w.context); // the meal goes on without grabbing again
+    EXPECT_TRUE(flight.over());
 }
 
 } // namespace

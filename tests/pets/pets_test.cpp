@@ -3,6 +3,7 @@
 
 #include "../support/petfakes/petfixture.h"
 #include "behaviour/behaviour.h"
+#include "../support/petfakes/flightwatch.h"
 
 #include <gtest/gtest.h>
 
@@ -212,5 +213,66 @@ INSTANTIATE_TEST_SUITE_P(
                     Choice{13, Sit, 1, {10000, 52000}, 'd'}, Choice{14, Dig, 1, {10000, 42000}, 'd'},
                     Choice{15, Dig, 1, {10000, 42000}, 'd'}, Choice{16, ClimbRight, 0, {0, 940}, 'y'},
                     Choice{17, ClimbRight, 0, {0, 940}, 'y'}, Choice{18, ClimbLeft, 1, {0, 940}, 'y'}));
+
+} // namespace
+
+namespace {
+
+// Whoever changes the action of a pet in a punishment flight ends the flight: otherwise the pointer
+// stays grabbed on a 1 x 1 rectangle and the user can click nothing.
+TEST(SetPetAction, AnyOtherActionEndsAFlightUnderWayAndTheNextTicksNeverGrabAgain)
+{
+    for (int code : {Eat, Dragged, Fall, Sit, WalkLeft, ClimbRight}) {
+        PetWorld w;
+        Pet &pet = w.addPet(800, 600, Fall, 1);
+        pet.durationMs = 1000000;
+        pet.targetX = 0;
+        pet.targetY = 0;
+        FlightWatch flight(w, 1);
+        ASSERT_TRUE(flight.underWay());
+        SetPetAction(w.context, 1, code, 0, 0, 0);
+        EXPECT_TRUE(flight.over()) << code;
+        EXPECT_EQ(pet.action, code);
+        const size_t calls = flight.cursor.all().size();
+        FlightStep(w.context, pet); // a tick that read the action before the change
+        EXPECT_EQ(flight.cursor.all().size(), calls) << code;
+    }
+}
+
+TEST(SetPetAction, TheFlightItselfKeepsItsHold)
+{
+    PetWorld w;
+    w.addPet(800, 600, Fall, 1);
+    FlightWatch flight(w, 1);
+    SetPetAction(w.context, 1, PunishFlight, 0, 0, 0);
+    EXPECT_TRUE(flight.underWay());
+}
+
+TEST(RemoveClones, ACloneInFlightGivesThePointerBack)
+{
+    PetWorld w;
+    Pet &main = w.addPet(300, 940, Sit, 1);
+    main.durationMs = 1000000;
+    w.addPet(800, 600, Fall, 1);
+    FlightWatch flight(w, 2);
+    ASSERT_TRUE(flight.underWay());
+    RemoveClones(w.context);
+    EXPECT_EQ(w.context.pets.count(), 1);
+    EXPECT_FALSE(flight.pointerHeld());
+    EXPECT_FALSE(flight.markerShown());
+    EXPECT_EQ(main.action, Sit);
+}
+
+TEST(EndFlights, AtExitEveryFlightIsOverAndOtherPetsKeepTheirAction)
+{
+    PetWorld w;
+    Pet &sitting = w.addPet(300, 940, Sit, 1);
+    Pet &flying = w.addPet(800, 600, Fall, 1);
+    FlightWatch flight(w, 2);
+    EndFlights(w.context, 1);
+    EXPECT_TRUE(flight.over());
+    EXPECT_EQ(flying.action, Fall);
+    EXPECT_EQ(sitting.action, Sit);
+}
 
 } // namespace

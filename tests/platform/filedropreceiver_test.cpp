@@ -55,6 +55,40 @@ TEST_F(FileDropReceiverTest, NothingButWebLinksIsRefused)
     EXPECT_TRUE(received.empty());
 }
 
+TEST_F(FileDropReceiverTest, DropsAreTakenAsCopiesSoNoSourceDeletesItsOriginal)
+{
+    FileDropReceiver receiver;
+    receiver.Register(&target, [this](const std::string &path) { received.push_back(path); });
+    struct Case {
+        Qt::DropActions offered;
+        Qt::KeyboardModifiers modifiers; // Shift asks for a move
+        bool taken;
+    } cases[] = {
+        {Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier, true},
+        {Qt::CopyAction | Qt::MoveAction, Qt::NoModifier, true},
+        {Qt::MoveAction, Qt::NoModifier, false},
+        {Qt::MoveAction | Qt::LinkAction, Qt::ShiftModifier, false},
+    };
+    for (const Case &c : cases) {
+        received.clear();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile("/tmp/food.txt")});
+        QDragEnterEvent enter(QPoint(5, 5), c.offered, &mime, Qt::LeftButton, c.modifiers);
+        QCoreApplication::sendEvent(&target, &enter);
+        QDragMoveEvent move(QPoint(6, 6), c.offered, &mime, Qt::LeftButton, c.modifiers);
+        QCoreApplication::sendEvent(&target, &move);
+        QDropEvent drop(QPointF(6, 6), c.offered, &mime, Qt::LeftButton, c.modifiers);
+        QCoreApplication::sendEvent(&target, &drop);
+        for (QDropEvent *event : {static_cast<QDropEvent *>(&enter), static_cast<QDropEvent *>(&move), &drop}) {
+            EXPECT_EQ(event->isAccepted(), c.taken) << int(c.offered) << " " << int(event->type());
+            if (event->isAccepted()) {
+                EXPECT_EQ(event->dropAction(), Qt::CopyAction) << int(c.offered) << " " << int(event->type());
+            }
+        }
+        EXPECT_EQ(received.size(), c.taken ? 1u : 0u);
+    }
+}
+
 TEST_F(FileDropReceiverTest, UnregisterRestoresTheWidgetAndStopsTheHandler)
 {
     FileDropReceiver receiver;

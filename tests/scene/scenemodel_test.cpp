@@ -86,6 +86,31 @@ TEST_F(SceneModelTest, EmptyOrBrokenBytesShowNothing)
     EXPECT_EQ(model.x(id), 5);
 }
 
+TEST_F(SceneModelTest, PicturesPastTheSizeBoundShowNothingEvenRotatedAndOutlined)
+{
+    struct Case {
+        QSize size;
+        const char *format;
+        bool shown;
+    } cases[] = {
+        {{3, 196608}, "BMP", false},  // a sliver that a rotation turns into a 67 GB mask
+        {{Picture::MaxSide + 1, 2}, "PNG", false},
+        {{Picture::MaxSide, 40}, "PNG", true},
+    };
+    for (const Case &c : cases) {
+        const std::string bytes = TestImages::encode(TestImages::canvas(c.size, QRect(QPoint(0, 0), c.size), Qt::red), c.format);
+        const int id = model.createObject(0, 0, true);
+        model.setPicture(id, bytes);
+        model.enableRotation(id, true);
+        model.setAngle(id, 30);
+        std::vector<QRect> tiles, bounding;
+        model.opaqueAreas(16, tiles, &bounding);
+        EXPECT_EQ(model.width(id) > 0, c.shown) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(!tiles.empty(), c.shown) << c.size.width() << "x" << c.size.height();
+        model.deleteObject(id);
+    }
+}
+
 TEST_F(SceneModelTest, IdenticalBytesAreDecodedOnce)
 {
     const std::string gif = threeFrameGif();
@@ -323,10 +348,10 @@ TEST_F(SceneModelTest, OperationsFromOtherThreadsWhileTheWindowThreadPaints)
     const std::string gif = threeFrameGif({20, 20, 20});
     std::atomic<int> changes{0};
     shared.setChangeCallback([&changes] { ++changes; });
-    std::atomic<bool> stop{false};
-    std::thread painter([&] {
+    // Joining threads, so a failure inside the test is reported instead of ending the suite.
+    std::jthread painter([&](std::stop_token stop) {
         QImage out(400, 400, QImage::Format_ARGB32_Premultiplied);
-        while (!stop) {
+        while (!stop.stop_requested()) {
             shared.advance();
             shared.takeDirty();
             QPainter p(&out);
@@ -336,7 +361,7 @@ TEST_F(SceneModelTest, OperationsFromOtherThreadsWhileTheWindowThreadPaints)
             shared.objectAt({5, 5});
         }
     });
-    std::vector<std::thread> workers;
+    std::vector<std::jthread> workers;
     for (int t = 0; t < 3; ++t)
         workers.emplace_back([&, t] {
             for (int i = 0; i < 200; ++i) {
@@ -353,7 +378,7 @@ TEST_F(SceneModelTest, OperationsFromOtherThreadsWhileTheWindowThreadPaints)
         });
     for (auto &w : workers)
         w.join();
-    stop = true;
+    painter.request_stop();
     painter.join();
     EXPECT_EQ(shared.objectCount(), 300);
     EXPECT_GT(changes.load(), 0);

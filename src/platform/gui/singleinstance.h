@@ -13,8 +13,16 @@ public:
     explicit SingleInstance(const QString &name, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // Takes the marker. True when this copy is now the only one.
-    bool acquire();
+    enum class Claim {
+        Sole,         // this copy holds the lock and listens for a second copy
+        AnotherRuns,  // a running copy holds the lock
+        Unavailable,  // the lock cannot be taken at all (folder missing or not writable, a file of that
+                      // name that is not this user's): no sign of another copy, see lockError()
+    };
+    // Takes the lock in the user's runtime folder; the request channel lives beside it.
+    Claim acquire();
+    // Why the last acquire() gave Unavailable, for a message on standard error.
+    QString lockError() const;
     // From a second copy: asks the running one to raise its main window. Returns whether it answered.
     bool askRunningCopyToRaise(int timeoutMs = 1000);
 

@@ -27,6 +27,20 @@ std::string localPath(const QUrl &url)
     return QFile::encodeName(path).toStdString();
 }
 
+// Takes a drag or drop as a copy, whatever the source proposed: the receiver only reads the names and
+// the files are then eaten (moved to the trash) by the program itself, so a source must never be told
+// to delete its original as after a move. A source that offers no copy is refused.
+bool acceptAsCopy(QDropEvent *event)
+{
+    if (!hasLocalFile(event->mimeData()) || !(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 } // namespace
 
 FileDropReceiver::~FileDropReceiver()
@@ -61,25 +75,14 @@ bool FileDropReceiver::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_window)
         return false;
     switch (event->type()) {
-    case QEvent::DragEnter: {
-        auto *drag = static_cast<QDragEnterEvent *>(event);
-        if (hasLocalFile(drag->mimeData()))
-            drag->acceptProposedAction();
-        else
-            drag->ignore();
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        acceptAsCopy(static_cast<QDragMoveEvent *>(event));
         return true;
-    }
-    case QEvent::DragMove: {
-        auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (hasLocalFile(drag->mimeData()))
-            drag->acceptProposedAction();
-        return true;
-    }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        if (!hasLocalFile(drop->mimeData()))
+        if (!acceptAsCopy(drop))
             return true;
-        drop->acceptProposedAction();
         // Copy first: the handler may unregister or re-register this receiver.
         const QList<QUrl> urls = drop->mimeData()->urls();
         const Handler handler = m_handler;
