@@ -1,0 +1,26 @@
+#include "companions/music/musicfolder.h"
+
+#include "app/configstore.h"
+#include "app/settingkeys.h"
+
+#include <QCollator>
+#include <QDir>
+
+#include <algorithm>
+
+QString MusicFolder(const QString &playerDir)
+{
+    const ConfigStore config((playerDir + QStringLiteral("/配置.ini")).toStdString());
+    const QString home = QString::fromStdString(config.ReadSetting(SettingKeys::HomeDir));
+    return (home.startsWith(QLatin1Char('/')) ? home : playerDir) + QStringLiteral("/音乐");
+}
+
+QStringList AudioFiles(const QString &folder)
+{
+    const QStringList patterns{"*.wav", "*.mp3", "*.ogg", "*.oga", "*.opus", "*.flac", "*.m4a", "*.aac", "*.wma"};
+    QStringList names = QDir(folder).entryList(patterns, QDir::Files | QDir::Readable);
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::sort(names.begin(), names.end(), collator);
+    return names;
+}
