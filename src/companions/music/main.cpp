@@ -7,6 +7,7 @@
 
 int main(int argc, char **argv)
 {
+    PrepareMediaBackend();
     QApplication app(argc, argv);
     MusicWindow window(MusicFolder(QCoreApplication::applicationDirPath()));
     window.show();

@@ -3,10 +3,7 @@
 #include "app/configstore.h"
 #include "app/settingkeys.h"
 
-#include <QCollator>
 #include <QDir>
-
-#include <algorithm>
 
 QString MusicFolder(const QString &playerDir)
 {
@@ -18,9 +15,5 @@ QString MusicFolder(const QString &playerDir)
 QStringList AudioFiles(const QString &folder)
 {
     const QStringList patterns{"*.wav", "*.mp3", "*.ogg", "*.oga", "*.opus", "*.flac", "*.m4a", "*.aac", "*.wma"};
-    QStringList names = QDir(folder).entryList(patterns, QDir::Files | QDir::Readable);
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(), collator);
-    return names;
+    return QDir(folder).entryList(patterns, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
 }

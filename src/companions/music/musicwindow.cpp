@@ -2,10 +2,13 @@
 
 #include "companions/music/musicfolder.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QSlider>
@@ -13,6 +16,20 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+void PrepareMediaBackend()
+{
+    // Qt 6.4 on Debian picks GStreamer, which crashes when its base plugins are not installed; the FFmpeg
+    // backend needs nothing beyond Qt Multimedia itself.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
+MusicWindow::~MusicWindow()
+{
+    m_player->stop();
+    m_player->setSourceDevice(nullptr);
+}
 
 MusicWindow::MusicWindow(const QString &folder, QWidget *parent)
     : QWidget(parent), m_folder(folder), m_list(new QListWidget(this)), m_nowPlaying(new QLabel(this)),
@@ -34,8 +51,14 @@ MusicWindow::MusicWindow(const QString &folder, QWidget *parent)
     nextButton->setObjectName(QStringLiteral("按钮_下一首"));
     m_volume->setRange(0, 100);
     m_volume->setValue(50);
-    m_player->setAudioOutput(m_output);
+    // The default device is known only once the sound server's device list has been read; asked for here,
+    // it is read at once, otherwise the first song would play into no device at all.
+    m_output->setDevice(QMediaDevices::defaultAudioOutput());
     m_output->setVolume(0.5f);
+    m_player->setAudioOutput(m_output);
+    auto *devices = new QMediaDevices(this);
+    connect(devices, &QMediaDevices::audioOutputsChanged, this,
+            [this] { m_output->setDevice(QMediaDevices::defaultAudioOutput()); });
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(previousButton);
@@ -103,7 +126,17 @@ void MusicWindow::playRow(int row)
         return;
     m_list->setCurrentRow(row);
     m_playingRow = row;
-    m_player->setSource(QUrl::fromLocalFile(m_folder + QLatin1Char('/') + m_list->item(row)->text()));
+    // The file is opened here and handed over as a stream: Qt 6.4's FFmpeg backend cannot open a file
+    // whose path has characters outside ASCII, such as the "音乐" folder itself.
+    const QString path = m_folder + QLatin1Char('/') + m_list->item(row)->text();
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        m_player->stop();
+        updateCaptions();
+        return;
+    }
+    m_player->setSourceDevice(file.get(), QUrl::fromLocalFile(path));
+    m_file = std::move(file); // the previous track's file is closed only once the player has let go of it
     m_player->play();
     updateCaptions();
 }

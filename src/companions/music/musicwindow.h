@@ -2,12 +2,18 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QAudioOutput;
+class QFile;
 class QLabel;
 class QListWidget;
 class QMediaPlayer;
 class QPushButton;
 class QSlider;
+
+// Chooses the media backend that works on our platform; call before the application object is made.
+void PrepareMediaBackend();
 
 // The music player's one window: the audio files of a folder, play/pause, previous/next, a volume slider
 // and what is playing. It opens with the list and plays nothing until asked.
@@ -15,6 +21,7 @@ class MusicWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MusicWindow(const QString &folder, QWidget *parent = nullptr);
+    ~MusicWindow() override;
 
     QMediaPlayer *player() const { return m_player; }
 
@@ -35,5 +42,6 @@ private:
     QSlider *m_volume;
     QMediaPlayer *m_player;
     QAudioOutput *m_output;
+    std::unique_ptr<QFile> m_file; // the track being played
     int m_playingRow = -1;
 };
