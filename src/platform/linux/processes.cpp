@@ -199,6 +199,8 @@ bool TerminateProcessById(ProcessId id, bool own, int graceMs)
     if (!validId(id))
         return false;
     const auto pid = static_cast<pid_t>(id);
+    if (!ProcessAlive(id))
+        return false;
     auto endedWithin = [id](int ms) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (ProcessAlive(id)) {
