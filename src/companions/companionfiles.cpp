@@ -1,7 +1,7 @@
 #include "companions/companionfiles.h"
 
-#include "app/appcontext.h"
 #include "companions/companionnames.h"
+#include "core/apppaths.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,9 @@
 #include "companions/guardcontrol.h"
 
-#include "app/appcontext.h"
-#include "app/settingkeys.h"
 #include "companions/companionfiles.h"
 #include "companions/companionnames.h"
+#include "config/settingkeys.h"
+#include "core/appcontext.h"
 #include "platform/filebytes.h"
 #include "platform/processes.h"
 
@@ -12,7 +12,8 @@
 void StartGuard(AppContext &context)
 {
     context.settings.guardEnabled = 1;
-    context.config.WriteSetting(SettingKeys::GuardEnabled, "1");
+    if (context.config)
+        context.config->WriteSetting(SettingKeys::GuardEnabled, "1");
     if (ProcessExists(CompanionNames::Guard))
         return;
     StartDetached(GuardExecutable(context.paths), {}, context.paths.binDir);
@@ -21,7 +22,8 @@ void StartGuard(AppContext &context)
 void StopGuard(AppContext &context)
 {
     context.settings.guardEnabled = 0;
-    context.config.WriteSetting(SettingKeys::GuardEnabled, "0");
+    if (context.config)
+        context.config->WriteSetting(SettingKeys::GuardEnabled, "0");
     if (const ProcessId guard = FindProcessByName(CompanionNames::Guard))
         TerminateProcessById(guard, false);
 }

@@ -1,6 +1,6 @@
 #include "companions/musicstart.h"
 
-#include "app/appcontext.h"
+#include "core/appcontext.h"
 #include "companions/companionfiles.h"
 #include "companions/companionnames.h"
 #include "platform/processes.h"

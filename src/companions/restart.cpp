@@ -1,7 +1,7 @@
 #include "companions/restart.h"
 
-#include "app/appcontext.h"
 #include "companions/guardcontrol.h"
+#include "core/apppaths.h"
 #include "platform/userdirs.h"
 
 #include <algorithm>

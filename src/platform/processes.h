@@ -34,7 +34,8 @@ bool WaitForProcessEnd(ProcessId id, int timeoutMs);
 
 // Ends a process. own: end this very process at once with exit code 0; no clean-up runs, id is ignored.
 // Otherwise the process is asked to end (SIGTERM) and killed (SIGKILL) when it is still there after
-// graceMs. Returns whether it ended the process (false when there was none). Ids 0 and those beyond the system's range are refused.
+// graceMs. Returns whether it ended the process (false when none was running). Ids 0 and those beyond
+// the system's range are refused: they would address process groups or every process.
 bool TerminateProcessById(ProcessId id, bool own, int graceMs = 1000);
 
 // Runs program with args (no shell: each argument reaches the program as it is) and returns what it wrote

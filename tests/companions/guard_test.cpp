@@ -1,11 +1,10 @@
 // The guard program watching a stand-in pet (guardtestpet.cpp): a killed pet comes back, one that ended
 // on purpose does not, and one that crashes at every start is given up on.
 
-#include "app/appcontext.h"
-#include "app/apppaths.h"
-#include "app/configstore.h"
+#include "companionpaths.h"
 #include "companions/companionfiles.h"
 #include "companions/companionnames.h"
+#include "config/configstore.h"
 #include "platform/textcodec.h"
 
 #include "../support/processtesting.h"
@@ -25,8 +24,7 @@ protected:
     void SetUp() override
     {
         m_runDir = m_root.path() / "运行 目录 守护";
-        FillAppPaths(m_paths, m_runDir.string());
-        EnsureAppDirectories(m_paths);
+        m_paths = CompanionTestPaths(m_runDir);
         m_petName = "守护目标 " + std::to_string(::getpid());
         m_pet = copyProgram(GUARD_TEST_PET, m_runDir, m_petName);
         ASSERT_TRUE(WriteGuardExecutable(m_paths, BUILD_DIR));
@@ -40,7 +38,7 @@ protected:
             config.WriteSetting("主目录", m_paths.binDir);
             config.WriteSetting("进程名", m_petName);
         } else {
-            FileBytes::write(m_root / "data/pmrk.dat", LaunchRecord(m_paths.runDir, m_petName));
+            FileBytes::write(m_root / "data/pmrk.dat", TextCodec::utf8ToGbk(m_paths.runDir + "||" + m_petName));
         }
     }
 

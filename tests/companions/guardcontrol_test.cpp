@@ -1,11 +1,12 @@
 // Switching the guard on and off, ending it for an exit, and the companion programs' files in binDir.
 
-#include "app/appcontext.h"
-#include "app/apppaths.h"
+#include "companionpaths.h"
 #include "companions/companionfiles.h"
 #include "companions/companionnames.h"
 #include "companions/guardcontrol.h"
 #include "companions/musicstart.h"
+#include "config/configstore.h"
+#include "core/appcontext.h"
 #include "platform/textcodec.h"
 
 #include "../support/processtesting.h"
@@ -18,9 +19,9 @@ class CompanionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FillAppPaths(m_context.paths, (m_root.path() / "桌宠 目录").string());
-        EnsureAppDirectories(m_context.paths);
-        m_context.config.setPath(m_context.paths.configFile);
+        m_context.paths = CompanionTestPaths(m_root.path() / "桌宠 目录");
+        m_config.setPath(m_context.paths.configFile);
+        m_context.config = &m_config;
         ::setenv("XDG_RUNTIME_DIR", m_root.path().c_str(), 1);
         ASSERT_FALSE(ProcessExists(CompanionNames::Guard)) << "a guard of someone else runs on this machine";
         ASSERT_FALSE(ProcessExists(CompanionNames::MusicPlayer)) << "a music player runs on this machine";
@@ -43,6 +44,7 @@ protected:
     std::string configBytes() const { return FileBytes::read(m_context.paths.configFile).value_or(""); }
 
     TempDir m_root{"companions"};
+    ConfigStore m_config;
     AppContext m_context;
 };
 
@@ -51,7 +53,7 @@ TEST_F(CompanionsTest, StartGuardWithAGuardRunningStartsNone)
     const ProcessId running = runStandIn(CompanionNames::Guard);
     StartGuard(m_context);
     EXPECT_EQ(m_context.settings.guardEnabled, 1);
-    EXPECT_EQ(m_context.config.ReadSetting("桌宠守护"), "1");
+    EXPECT_EQ(m_config.ReadSetting("桌宠守护"), "1");
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(FindProcessesByName(CompanionNames::Guard), std::vector<ProcessId>{running});
 }
@@ -68,14 +70,14 @@ TEST_F(CompanionsTest, StartGuardStartsTheGuardFromBinDirAndStopGuardEndsIt)
     StopGuard(m_context);
     EXPECT_FALSE(ProcessAlive(guard));
     EXPECT_EQ(m_context.settings.guardEnabled, 0);
-    EXPECT_EQ(m_context.config.ReadSetting("桌宠守护"), "0");
+    EXPECT_EQ(m_config.ReadSetting("桌宠守护"), "0");
 }
 
 TEST_F(CompanionsTest, StopGuardWithNoneRunningChangesOnlyTheSetting)
 {
-    m_context.config.WriteSetting("整点报时", "1");
-    m_context.config.WriteSetting("桌宠守护", "1");
-    m_context.config.WriteAttribute("饱食", "80");
+    m_config.WriteSetting("整点报时", "1");
+    m_config.WriteSetting("桌宠守护", "1");
+    m_config.WriteAttribute("饱食", "80");
     m_context.settings.guardEnabled = 1;
     const std::string before = configBytes();
     const ProcessId bystander = runStandIn("旁观者" + std::to_string(::getpid()));
@@ -92,11 +94,11 @@ TEST_F(CompanionsTest, StopGuardWithNoneRunningChangesOnlyTheSetting)
 
 TEST_F(CompanionsTest, StopGuardForExitRecordsTheEndAndEndsTheGuardButKeepsTheSwitch)
 {
-    m_context.config.WriteSetting("桌宠守护", "1");
+    m_config.WriteSetting("桌宠守护", "1");
     const ProcessId guard = runStandIn(CompanionNames::Guard);
     StopGuardForExit(m_context.paths);
     EXPECT_FALSE(ProcessAlive(guard));
-    EXPECT_EQ(m_context.config.ReadSetting("桌宠守护"), "1");
+    EXPECT_EQ(m_config.ReadSetting("桌宠守护"), "1");
     EXPECT_EQ(FileBytes::read(m_context.paths.binDir + "/" + CompanionNames::IntendedEndFile),
               std::to_string(::getpid()));
 }

@@ -2,9 +2,8 @@
 // the program. With "crash" in the file "mode" beside it, it crashes at once; otherwise it runs until a
 // file "quit" appears, then records an intended end as the pet does, and ends with exit code 0.
 
-#include "app/appcontext.h"
-#include "app/apppaths.h"
 #include "companions/guardcontrol.h"
+#include "companionpaths.h"
 #include "platform/filebytes.h"
 #include "platform/userdirs.h"
 
@@ -23,8 +22,7 @@ int main()
     if (FileBytes::read(dir + "/mode").value_or("") == "crash")
         std::abort();
 
-    AppPaths paths;
-    FillAppPaths(paths, dir);
+    const AppPaths paths = CompanionTestPaths(dir);
     for (int i = 0; i < 1200; ++i) {
         if (std::filesystem::remove(dir + "/quit"))
             break;

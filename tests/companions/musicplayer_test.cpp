@@ -4,7 +4,7 @@
 #include "companions/music/musicfolder.h"
 #include "companions/music/musicwindow.h"
 
-#include "app/configstore.h"
+#include "config/configstore.h"
 
 #include "../support/processtesting.h"
 #include "../support/testapplication.h"

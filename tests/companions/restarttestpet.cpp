@@ -3,11 +3,10 @@
 // process id; the first copy then calls RestartProgram (with "gone" in the file "mode" it deletes its own
 // executable first and writes "kept" when the call returns), later copies run until a file "quit" appears.
 
-#include "app/appcontext.h"
-#include "app/apppaths.h"
+#include "companionpaths.h"
 #include "companions/restart.h"
 #include "platform/filebytes.h"
-#include "platform/singleinstance.h"
+#include "platform/gui/singleinstance.h"
 
 #include <QCoreApplication>
 
@@ -30,8 +29,7 @@ int main(int argc, char **argv)
     const bool first = !std::filesystem::exists(log);
     std::ofstream(log, std::ios::app) << ::getpid() << "\n";
     if (first) {
-        AppPaths paths;
-        FillAppPaths(paths, dir);
+        const AppPaths paths = CompanionTestPaths(dir);
         if (FileBytes::read(dir + "/mode").value_or("") == "gone")
             std::filesystem::remove(QCoreApplication::applicationFilePath().toStdString());
         RestartProgram(paths, 1);

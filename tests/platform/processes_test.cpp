@@ -135,11 +135,16 @@ TEST(Processes, StartDetachedRunsInItsOwnSessionWithOnlyTheStandardDescriptors)
     int status = 0;
     EXPECT_EQ(::waitpid(static_cast<pid_t>(pid), &status, WNOHANG), -1) << "not our child, never our zombie";
     EXPECT_EQ(ProcessWorkingDir(pid), work.string());
+    // The program may open files of its own while it starts (locale data); those close again, a
+    // descriptor handed down would stay.
     std::vector<std::string> fds;
-    for (const auto &entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
-        fds.push_back(entry.path().filename().string());
-    std::sort(fds.begin(), fds.end());
-    EXPECT_EQ(fds, (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_TRUE(waitFor([&] {
+        fds.clear();
+        for (const auto &entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
+            fds.push_back(entry.path().filename().string());
+        std::sort(fds.begin(), fds.end());
+        return fds == std::vector<std::string>{"0", "1", "2"};
+    }, 2s)) << ::testing::PrintToString(fds);
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/0"), "/dev/null");
     EXPECT_NE(::getsid(static_cast<pid_t>(pid)), ::getsid(0)) << "a session of its own";
     EXPECT_TRUE(TerminateProcessById(pid, false));

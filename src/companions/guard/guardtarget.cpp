@@ -1,7 +1,7 @@
 #include "companions/guard/guardtarget.h"
 
-#include "app/configstore.h"
-#include "app/settingkeys.h"
+#include "config/configstore.h"
+#include "config/settingkeys.h"
 #include "platform/filebytes.h"
 #include "platform/textcodec.h"
 

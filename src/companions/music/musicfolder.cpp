@@ -1,7 +1,7 @@
 #include "companions/music/musicfolder.h"
 
-#include "app/configstore.h"
-#include "app/settingkeys.h"
+#include "config/configstore.h"
+#include "config/settingkeys.h"
 
 #include <QDir>
 
