@@ -44,8 +44,8 @@ bool TerminateProcessById(ProcessId id, bool own, int graceMs = 1000);
 std::string RunHiddenCommand(const std::string &program, const std::vector<std::string> &args);
 
 // Starts program with args in a session of its own, not waiting for it: it outlives this process however
-// this one ends, never becomes this process's zombie, and inherits no descriptor but the standard three
-// (standard input from /dev/null). workingDir empty keeps the current folder. Returns the new process's id,
+// this one ends, never becomes this process's zombie, and inherits no descriptor: its standard input,
+// output and error are /dev/null. workingDir empty keeps the current folder. Returns the new process's id,
 // or 0 when the program could not be started.
 ProcessId StartDetached(const std::string &program, const std::vector<std::string> &args,
                         const std::string &workingDir = {});

@@ -123,7 +123,7 @@ TEST(Processes, RunHiddenCommandKeepsTheCallersEventsFlowing)
     EXPECT_TRUE(fired) << "the timer ran while the command was running";
 }
 
-TEST(Processes, StartDetachedRunsInItsOwnSessionWithOnlyTheStandardDescriptors)
+TEST(Processes, StartDetachedRunsInItsOwnSessionWithNoDescriptorOfOurs)
 {
     TempDir dir("procs");
     const fs::path work = dir.path() / "工作 目录";
@@ -145,7 +145,8 @@ TEST(Processes, StartDetachedRunsInItsOwnSessionWithOnlyTheStandardDescriptors)
         std::sort(fds.begin(), fds.end());
         return fds == std::vector<std::string>{"0", "1", "2"};
     }, 2s)) << ::testing::PrintToString(fds);
-    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/0"), "/dev/null");
+    for (const char *fd : {"0", "1", "2"})
+        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + fd), "/dev/null") << fd;
     EXPECT_NE(::getsid(static_cast<pid_t>(pid)), ::getsid(0)) << "a session of its own";
     EXPECT_TRUE(TerminateProcessById(pid, false));
 

@@ -327,10 +327,14 @@ ProcessId StartDetached(const std::string &program, const std::vector<std::strin
                 report(w, 'E', errno);
                 ::_exit(127);
             }
-            const int devNull = ::open("/dev/null", O_RDONLY);
-            if (devNull >= 0 && devNull != 0) {
-                ::dup2(devNull, 0);
-                ::close(devNull);
+            // Standard streams lead nowhere: those of the starter may be pipes that close when it ends, and
+            // a write to them would then kill the program.
+            const int devNull = ::open("/dev/null", O_RDWR);
+            if (devNull >= 0) {
+                for (int fd = 0; fd <= 2; ++fd)
+                    ::dup2(devNull, fd);
+                if (devNull > 2)
+                    ::close(devNull);
             }
             closeFrom(3, w - 1);
             closeFrom(w + 1, INT_MAX);
