@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -47,7 +48,11 @@ std::string AutostartEntryPath()
 
 bool CreateAutostartShortcut(const std::string &executable)
 {
-    const std::string target = executable.empty() ? UserDirs::executablePath() : executable;
+    std::string target = executable.empty() ? UserDirs::executablePath() : executable;
+    // A program file replaced while running (an update) reads as "... (deleted)"; the new file is meant.
+    constexpr std::string_view deleted = " (deleted)";
+    if (executable.empty() && target.ends_with(deleted))
+        target.erase(target.size() - deleted.size());
     if (target.empty() || target.front() != '/')
         return false;
     for (unsigned char c : target) {
