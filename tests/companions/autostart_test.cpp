@@ -25,7 +25,8 @@ TEST_F(AutostartTest, TheEntryIsValidStartsTheProgramAndIsRemoved)
     const struct {
         std::string folder;
         bool glibCanStart;
-    } cases[] = {{"plain", true}, {"桌面 宠物", true}, {"quote\" back\\slash $HOME `x` 'single'", true}, {"100%f %%", false}};
+    } cases[] = {
+        {"plain", true}, {"桌面 宠物", true}, {"quote\" back\\slash $HOME `x` 'single'", true}, {"100%f %%", false}};
     for (const auto &[folder, glibCanStart] : cases) {
         // The program it starts writes its own path beside the test's folder.
         const fs::path dir = m_root.path() / folder;
@@ -60,7 +61,7 @@ TEST_F(AutostartTest, TheEntryIsValidStartsTheProgramAndIsRemoved)
 
 TEST_F(AutostartTest, APathThatNoEntryCanHoldIsRefused)
 {
-    for (const std::string &bad : {std::string("/tmp/line\nbreak"), std::string("relative/pet"), std::string("/tmp/tab\there")}) {
+    for (const std::string bad : {"/tmp/line\nbreak", "relative/pet", "/tmp/tab\there"}) {
         EXPECT_FALSE(CreateAutostartShortcut(bad));
         EXPECT_FALSE(fs::exists(AutostartEntryPath()));
     }

@@ -82,7 +82,8 @@ MusicWindow::MusicWindow(const QString &folder, QWidget *parent)
     });
     connect(previousButton, &QPushButton::clicked, this, &MusicWindow::previous);
     connect(nextButton, &QPushButton::clicked, this, &MusicWindow::next);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { playRow(m_list->row(item)); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { playRow(m_list->row(item)); });
     connect(m_volume, &QSlider::valueChanged, this, [this](int value) { m_output->setVolume(value / 100.0f); });
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, &MusicWindow::updateCaptions);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {

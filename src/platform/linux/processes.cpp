@@ -171,10 +171,11 @@ bool WaitForProcessEnd(ProcessId id, int timeoutMs)
     bool ended = false;
     for (;;) {
         ended = !ProcessAlive(id);
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        if (ended || (timeoutMs >= 0 && waited.count() >= timeoutMs))
+        const long long waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        if (ended || (timeoutMs >= 0 && waited >= timeoutMs))
             break;
-        const int slice = timeoutMs < 0 ? 1000 : static_cast<int>(std::min<long long>(1000, timeoutMs - waited.count()));
+        const int slice = timeoutMs < 0 ? 1000 : static_cast<int>(std::min<long long>(1000, timeoutMs - waited));
         if (fd >= 0) {
             pollfd p{fd, POLLIN, 0};
             ::poll(&p, 1, slice);
