@@ -143,6 +143,29 @@ TEST_F(GuardTest, GivesUpOnAPetThatCrashesAtEveryStart)
     EXPECT_TRUE(runningPets().empty());
 }
 
+TEST_F(GuardTest, ACopyFromAnotherFolderIsNotTakenForThePet)
+{
+    // The same program under the same name, installed elsewhere (or another user's test run).
+    const std::string stranger = copyProgram(GUARD_TEST_PET, m_root.path() / "别处", m_petName);
+    const ProcessId strangerId = StartDetached(stranger, {}, (m_root.path() / "别处").string());
+    ASSERT_TRUE(waitFor([&] { return lines(m_root / "别处/starts.log").size() == 1; }));
+    startPet();
+    ASSERT_NE(waitForStart(1), 0u);
+    startGuard();
+
+    ProcessId ours = 0;
+    for (ProcessId id : runningPets())
+        if (ProcessExecutable(id) == m_pet)
+            ours = id;
+    ASSERT_NE(ours, 0u);
+    ::kill(static_cast<pid_t>(ours), SIGKILL);
+    const ProcessId next = waitForStart(2);
+    ASSERT_NE(next, 0u) << "ours is started again though a copy from elsewhere runs";
+    EXPECT_EQ(ProcessExecutable(next), m_pet);
+    EXPECT_TRUE(ProcessAlive(strangerId));
+    FileBytes::write(m_root / "别处/quit", "");
+}
+
 TEST_F(GuardTest, OneGuardPerUser)
 {
     startPet();

@@ -37,6 +37,8 @@ ProcessId FindPet(const GuardTarget &target)
         if (ProcessExecutable(id) == target.executable && ProcessAlive(id))
             return id;
     }
+    if (target.executableSeen)
+        return 0;
     for (ProcessId id : candidates) {
         if (ProcessAlive(id))
             return id;
@@ -46,8 +48,10 @@ ProcessId FindPet(const GuardTarget &target)
 
 void AdoptRunningPet(GuardTarget &target, ProcessId pet)
 {
-    if (std::string exe = ProcessExecutable(pet); !exe.empty())
+    if (std::string exe = ProcessExecutable(pet); !exe.empty()) {
         target.executable = std::move(exe);
+        target.executableSeen = true;
+    }
     if (std::string dir = ProcessWorkingDir(pet); !dir.empty())
         target.workingDir = std::move(dir);
     // A record left for this id by an earlier process that had it does not speak for this one.

@@ -15,7 +15,8 @@ struct GuardTiming {
 };
 
 // The running copy of the pet the guard should watch, or 0: among the processes with the pet's image name,
-// the one started from target.executable, else the first one.
+// the one started from target.executable; while that path is only a guess, else the first one. Copies of
+// the same program started from elsewhere (another install, another user's tests) are not ours.
 ProcessId FindPet(const GuardTarget &target);
 // Takes the running pet's real executable and current folder into target.
 void AdoptRunningPet(GuardTarget &target, ProcessId pet);

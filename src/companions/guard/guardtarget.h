@@ -10,6 +10,8 @@ struct GuardTarget {
     std::string executable;
     std::string workingDir;
     std::string binDir;
+    // Whether executable was read from the running pet; until then it is a guess from the run directory.
+    bool executableSeen = false;
 };
 
 // The pet as the guard finds it: from "主目录" and "进程名" of the configuration file beside the guard
