@@ -10,6 +10,7 @@
 #include "app/taskbar.h"
 #include "clock/formatdatetime.h"
 #include "clock/lastseen.h"
+#include "companions/guardcontrol.h"
 #include "needs/droppings.h"
 #include "platform/gui/desktopservices.h"
 #include "behaviour/behaviour.h"
@@ -157,10 +158,8 @@ void MainWindow::applySwitches()
     }
     if (on(SettingKeys::PunishMode))
         m_context.settings.punishMode = 1;
-    if (on(SettingKeys::GuardEnabled)) {
-        // Seam: start the guard program first.
-        m_context.settings.guardEnabled = 1;
-    }
+    if (on(SettingKeys::GuardEnabled))
+        StartGuard(m_context); // sets guardEnabled too
     if (on(SettingKeys::Autostart))
         m_context.settings.autostart = 1;
 }

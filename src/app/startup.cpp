@@ -3,6 +3,8 @@
 #include "core/appcontext.h"
 #include "app/runpaths.h"
 #include "app/mainwindow.h"
+#include "companions/companionfiles.h"
+#include "companions/guardcontrol.h"
 #include "config/configstore.h"
 #include "config/settingkeys.h"
 #include "platform/filebytes.h"
@@ -49,6 +51,7 @@ bool prepareFiles(AppContext &context, ConfigStore &config)
     const std::string dataDir = UserDirs::appDataDir();
     UserDirs::ensureDirectory(dataDir);
     FileBytes::write(dataDir + "/pmrk.dat", LaunchRecord(context.paths.runDir, exeName));
+    WriteGuardExecutable(context.paths, exe.substr(0, exe.find_last_of('/')));
     return true;
 }
 
@@ -87,5 +90,8 @@ int RunProgram(int argc, char **argv)
     MainWindow window(*context);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &MainWindow::raiseForSecondCopy);
     window.show();
-    return app.exec();
+    const int code = app.exec();
+    // Ended through its own exit: a guard that sees it go must not bring it back.
+    RecordIntendedEnd(context->paths);
+    return code;
 }

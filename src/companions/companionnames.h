@@ -1,0 +1,10 @@
+#pragma once
+
+// Image names the companion programs run under and are found by; Windows builds add ".exe".
+namespace CompanionNames {
+inline constexpr const char *Guard = "桌宠_守护";
+inline constexpr const char *MusicPlayer = "桌宠_音乐";
+// File in binDir where the pet records, just before it ends on purpose, its process id, so the guard
+// can tell an intended end (exit, restart) from a crash or a kill.
+inline constexpr const char *IntendedEndFile = ".桌宠_正常结束";
+} // namespace CompanionNames

@@ -1,0 +1,16 @@
+#include "companions/musicstart.h"
+
+#include "core/appcontext.h"
+#include "companions/companionfiles.h"
+#include "companions/companionnames.h"
+#include "platform/processes.h"
+
+MusicStartResult StartMusicPlayer(const AppContext &context, const std::string &executableDir)
+{
+    if (ProcessExists(CompanionNames::MusicPlayer))
+        return {MusicStartResult::Outcome::AlreadyRunning, {}};
+    WriteMusicPlayerIfMissing(context.paths, executableDir);
+    if (StartDetached(MusicPlayerExecutable(context.paths), {}) == 0)
+        return {MusicStartResult::Outcome::Failed, "音乐插件出错了!"};
+    return {MusicStartResult::Outcome::Started, {}};
+}

@@ -1,0 +1,155 @@
+// Switching the guard on and off, ending it for an exit, and the companion programs' files in binDir.
+
+#include "companionpaths.h"
+#include "companions/companionfiles.h"
+#include "companions/companionnames.h"
+#include "companions/guardcontrol.h"
+#include "companions/musicstart.h"
+#include "config/configstore.h"
+#include "core/appcontext.h"
+#include "platform/textcodec.h"
+
+#include "../support/processtesting.h"
+
+namespace {
+
+using namespace processtest;
+
+class CompanionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_context.paths = CompanionTestPaths(m_root.path() / "桌宠 目录");
+        m_config.setPath(m_context.paths.configFile);
+        m_context.config = &m_config;
+        ::setenv("XDG_RUNTIME_DIR", m_root.path().c_str(), 1);
+        ASSERT_FALSE(ProcessExists(CompanionNames::Guard)) << "a guard of someone else runs on this machine";
+        ASSERT_FALSE(ProcessExists(CompanionNames::MusicPlayer)) << "a music player runs on this machine";
+    }
+    void TearDown() override
+    {
+        killAllNamed(CompanionNames::Guard);
+        killAllNamed(CompanionNames::MusicPlayer);
+    }
+
+    // A program that runs for a minute under name, from its own folder or from dir.
+    ProcessId runStandIn(const std::string &name, std::string dir = {})
+    {
+        if (dir.empty())
+            dir = m_root / "stand-ins";
+        const ProcessId id = StartDetached(copyProgram("/bin/sleep", dir, name), {"60"});
+        waitFor([&] { return ProcessImageName(id) == name; }, 3s);
+        return id;
+    }
+    std::string configBytes() const { return FileBytes::read(m_context.paths.configFile).value_or(""); }
+
+    TempDir m_root{"companions"};
+    ConfigStore m_config;
+    AppContext m_context;
+};
+
+TEST_F(CompanionsTest, StartGuardWithAGuardRunningStartsNone)
+{
+    const ProcessId running = runStandIn(CompanionNames::Guard);
+    StartGuard(m_context);
+    EXPECT_EQ(m_context.settings.guardEnabled, 1);
+    EXPECT_EQ(m_config.ReadSetting("桌宠守护"), "1");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(FindProcessesByName(CompanionNames::Guard), std::vector<ProcessId>{running});
+}
+
+TEST_F(CompanionsTest, StartGuardStartsTheGuardFromBinDirAndStopGuardEndsIt)
+{
+    ASSERT_TRUE(WriteGuardExecutable(m_context.paths, BUILD_DIR));
+    StartGuard(m_context);
+    ProcessId guard = 0;
+    ASSERT_TRUE(waitFor([&] { return (guard = FindProcessByName(CompanionNames::Guard)) != 0; }, 3s));
+    EXPECT_EQ(ProcessExecutable(guard), GuardExecutable(m_context.paths));
+    EXPECT_NE(::getsid(static_cast<pid_t>(guard)), ::getsid(0)) << "it outlives the pet's session";
+
+    StopGuard(m_context);
+    EXPECT_FALSE(ProcessAlive(guard));
+    EXPECT_EQ(m_context.settings.guardEnabled, 0);
+    EXPECT_EQ(m_config.ReadSetting("桌宠守护"), "0");
+}
+
+TEST_F(CompanionsTest, StopGuardWithNoneRunningChangesOnlyTheSetting)
+{
+    m_config.WriteSetting("整点报时", "1");
+    m_config.WriteSetting("桌宠守护", "1");
+    m_config.WriteAttribute("饱食", "80");
+    m_context.settings.guardEnabled = 1;
+    const std::string before = configBytes();
+    const ProcessId bystander = runStandIn("旁观者" + std::to_string(::getpid()));
+
+    StopGuard(m_context);
+    EXPECT_EQ(m_context.settings.guardEnabled, 0);
+    std::string expected = before;
+    expected.replace(expected.find(TextCodec::utf8ToGbk("桌宠守护=1")), TextCodec::utf8ToGbk("桌宠守护=1").size(),
+                     TextCodec::utf8ToGbk("桌宠守护=0"));
+    EXPECT_EQ(configBytes(), expected);
+    EXPECT_TRUE(ProcessAlive(bystander));
+    TerminateProcessById(bystander, false);
+}
+
+TEST_F(CompanionsTest, StopGuardForExitRecordsTheEndAndEndsTheGuardButKeepsTheSwitch)
+{
+    m_config.WriteSetting("桌宠守护", "1");
+    const ProcessId guard = runStandIn(CompanionNames::Guard);
+    StopGuardForExit(m_context.paths);
+    EXPECT_FALSE(ProcessAlive(guard));
+    EXPECT_EQ(m_config.ReadSetting("桌宠守护"), "1");
+    EXPECT_EQ(FileBytes::read(m_context.paths.binDir + "/" + CompanionNames::IntendedEndFile),
+              std::to_string(::getpid()));
+}
+
+TEST_F(CompanionsTest, TheGuardFileIsReplacedAtEveryStartEvenWhileItRuns)
+{
+    const std::string target = GuardExecutable(m_context.paths);
+    const ProcessId running = runStandIn(CompanionNames::Guard, m_context.paths.binDir); // an edited copy, running
+    ASSERT_TRUE(WriteGuardExecutable(m_context.paths, BUILD_DIR));
+    EXPECT_EQ(FileBytes::read(target), FileBytes::read(std::string(BUILD_DIR) + "/" + CompanionNames::Guard));
+    EXPECT_TRUE((fs::status(target).permissions() & fs::perms::owner_exec) != fs::perms::none);
+    EXPECT_TRUE(ProcessAlive(running)) << "the running copy keeps its image";
+    EXPECT_EQ(FindProcessByName(CompanionNames::Guard), running);
+    for (const auto &entry : fs::directory_iterator(m_context.paths.binDir))
+        EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << "no temporary file left";
+
+    EXPECT_FALSE(WriteGuardExecutable(m_context.paths, m_root / "nowhere"));
+}
+
+TEST_F(CompanionsTest, StartMusicPlayer)
+{
+    const fs::path exeDir = m_root.path() / "program";
+    fs::create_directories(exeDir);
+    const std::string musicExe = MusicPlayerExecutable(m_context.paths);
+
+    // Nothing to copy from and nothing in binDir: the caller gets the message to show.
+    MusicStartResult result = StartMusicPlayer(m_context, exeDir.string());
+    EXPECT_EQ(result.outcome, MusicStartResult::Outcome::Failed);
+    EXPECT_EQ(result.message, "音乐插件出错了!");
+
+    // A file already in binDir is run as it is, whatever it holds; the one beside the program is not copied.
+    FileBytes::write(musicExe, "#!/bin/sh\necho ran > \"$(dirname \"$0\")/ran\"\n");
+    fs::permissions(musicExe, fs::perms::owner_all);
+    copyProgram("/bin/true", exeDir, CompanionNames::MusicPlayer);
+    result = StartMusicPlayer(m_context, exeDir.string());
+    EXPECT_EQ(result.outcome, MusicStartResult::Outcome::Started);
+    EXPECT_TRUE(result.message.empty());
+    EXPECT_TRUE(waitFor([&] { return fs::exists(m_context.paths.binDir + "/ran"); }));
+    EXPECT_EQ(FileBytes::read(musicExe).value_or("").substr(0, 9), "#!/bin/sh");
+
+    // Deleted, it is written again from beside the program.
+    fs::remove(musicExe);
+    result = StartMusicPlayer(m_context, exeDir.string());
+    EXPECT_EQ(result.outcome, MusicStartResult::Outcome::Started);
+    EXPECT_EQ(FileBytes::read(musicExe), FileBytes::read("/bin/true"));
+
+    // One runs already: none is started.
+    const ProcessId running = runStandIn(CompanionNames::MusicPlayer);
+    result = StartMusicPlayer(m_context, exeDir.string());
+    EXPECT_EQ(result.outcome, MusicStartResult::Outcome::AlreadyRunning);
+    EXPECT_EQ(FindProcessesByName(CompanionNames::MusicPlayer), std::vector<ProcessId>{running});
+}
+
+} // namespace
