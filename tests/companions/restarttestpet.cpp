@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     const std::string dir = QCoreApplication::applicationDirPath().toStdString();
     const std::string log = dir + "/log";
     SingleInstance instance(QStringLiteral("deskpet-restart-test"));
-    if (!instance.acquire()) {
+    if (instance.acquire() != SingleInstance::Claim::Sole) {
         std::ofstream(log, std::ios::app) << "busy\n";
         return 3;
     }
