@@ -205,7 +205,7 @@ void MainWindow::finishCreation()
     m_shaped = true;
     m_compositorCheck.start();
     updateShapes();
-    step("layered");
+    step("shaped");
 
     if (m_options.startBehaviour)
         StartBehaviourThread(m_context);

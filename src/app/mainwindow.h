@@ -112,7 +112,7 @@ private:
     std::vector<std::string> m_steps;
     bool m_finished = false;
 
-    // The window's shape follows what is shown once the creation handler made it layered.
+    // The window's shape follows what is shown once the creation handler has placed everything.
     bool m_shaped = false;
     bool m_composited = true;
     QTimer m_compositorCheck;

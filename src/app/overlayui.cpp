@@ -12,7 +12,7 @@
 #include <QTimer>
 
 namespace {
-constexpr int BalloonTimeoutMs = 10000; // a balloon nobody clicks closes by itself, like a system tip
+constexpr int BalloonTimeoutMs = 10000; // a balloon nobody clicks closes by itself
 }
 
 OverlayUi::OverlayUi(AppContext &context, QWidget *window, BowlWidget *bowl)

@@ -14,16 +14,20 @@ void StartBehaviourThread(AppContext &context);
 // holds a lock. Does nothing when no thread runs.
 void StopBehaviourThread(AppContext &context);
 
-// Time as the loop sees it: now() in milliseconds of a steady clock, sleep(ms) waits. Tests pass a
-// clock whose sleep only advances now().
+// The fixed step of the pets' life.
+inline constexpr int BehaviourTickMs = 50;
+
+// Time as the loop sees it: now() in milliseconds of a steady clock; sleep(ms, stop) waits ms or until
+// stop is requested, whichever comes first. Tests pass a clock whose sleep only advances now().
 struct TickClock {
     std::function<long long()> now;
-    std::function<void(int ms)> sleep;
+    std::function<void(int ms, std::stop_token stop)> sleep;
     static TickClock steady();
 };
 
 // The thread body: runs BehaviourTick whenever 50 ms have passed since the last tick started (at once
-// when a tick took longer), otherwise sleeps 10 ms; returns when stop is requested, between ticks.
+// when a tick took longer), otherwise sleeps until the next tick is due; returns when stop is
+// requested, between ticks.
 void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &clock);
 
 // One tick: eat the oldest dropped file, keep pet 1's satiety in 1-100, then for every pet copy its

@@ -99,13 +99,13 @@ void PetInteraction::objectRightPressed(int id)
         m_context.ui->showSettingsPanel(i);
 }
 
-void PetInteraction::keyPressed(int virtualKey)
+void PetInteraction::keyPressed(SceneKey key)
 {
     PetUi *ui = m_context.ui;
-    if (!ui || (virtualKey != SceneKeys::Left && virtualKey != SceneKeys::Right))
+    if (!ui || (key != SceneKey::Left && key != SceneKey::Right))
         return;
     const int left = ui->bowlLeft();
-    const bool toLeft = virtualKey == SceneKeys::Left;
+    const bool toLeft = key == SceneKey::Left;
     if (toLeft ? left - BowlStep <= 0 : left + BowlStep >= m_context.screen.screenWidth - ui->bowlWidth())
         return;
     if (m_context.settings.bowlWalking == 0) {
@@ -115,9 +115,9 @@ void PetInteraction::keyPressed(int virtualKey)
     ui->setBowlLeft(toLeft ? left - BowlStep : left + BowlStep);
 }
 
-void PetInteraction::keyReleased(int virtualKey)
+void PetInteraction::keyReleased(SceneKey key)
 {
-    if (!m_context.ui || (virtualKey != SceneKeys::Left && virtualKey != SceneKeys::Right))
+    if (!m_context.ui || (key != SceneKey::Left && key != SceneKey::Right))
         return;
     m_context.ui->setBowlPicture(PetUi::BowlPicture::Resting);
     m_context.settings.bowlWalking = 0;

@@ -20,8 +20,8 @@ public:
     void objectRightPressed(int id) override;
     void mouseMoved(int x, int y, int idUnderCursor) override;
     void objectLeft(int id) override;
-    void keyPressed(int virtualKey) override;
-    void keyReleased(int virtualKey) override;
+    void keyPressed(SceneKey key) override;
+    void keyReleased(SceneKey key) override;
 
 private:
     void release(int id);

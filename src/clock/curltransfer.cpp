@@ -89,8 +89,8 @@ bool hasHeader(const std::vector<std::string> &lines, std::string_view name)
     });
 }
 
-// Header list for curl: the caller's lines, then blanks for what curl would add on its own and the
-// Windows stacks do not send.
+// Header list for curl: the caller's lines, then blanks for what curl would add on its own, so the
+// request carries exactly the headers we chose.
 curl_slist *headerList(const std::vector<std::string> &lines)
 {
     curl_slist *list = nullptr;

@@ -29,7 +29,7 @@ std::string number(int value, size_t digits)
     return buffer;
 }
 
-// Expands the pattern letters of the Windows date and time formats that these patterns use: runs of
+// Expands the date and time pattern letters that these patterns use: runs of
 // y, M, d, H, h, m and s; every other byte is copied.
 std::string expand(const std::string &pattern, const DateTime &t)
 {

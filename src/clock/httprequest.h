@@ -90,7 +90,7 @@ struct RequestOptions {
     bool normaliseHeaderNames = true;
 };
 
-// The request as the Windows HTTP request object made it: default headers completed before names
+// The request with its fixed set of headers: default headers completed before names
 // are normalised, a "Connection: keep-alive" line of the extra headers left out, headers of the final
 // response without its status line. Returns the response body.
 std::string SendRequestWinHttp(RequestOptions &options);

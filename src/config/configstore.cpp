@@ -12,7 +12,7 @@
 
 namespace {
 
-// The longest value the profile functions hand back.
+// The longest value a read hands back; longer stored values are cut (files of earlier installs relied on it).
 constexpr size_t MaxValueLength = 10239;
 
 // One writer at a time in the whole process: each write is a read-modify-replace of the file, and two

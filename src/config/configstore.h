@@ -6,7 +6,7 @@
 #include <string_view>
 
 // The program's INI file: section "软件配置" holds plain values, section "角色属性" values enciphered
-// with RC4. All texts in and out are UTF-8; the file itself is GBK, as the Windows profile functions
+// with RC4. All texts in and out are UTF-8; the file itself is GBK, as earlier installs
 // wrote it. Every call reads the file afresh (nothing is cached), so a value written by one thread is
 // seen by the next read from any other. Writes are serialised within the process and replace the file
 // atomically. Failures are not reported: a missing file reads as empty, a failed write changes nothing.

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// The bytes of an INI file, read and edited the way the Windows private-profile functions do it:
+// The bytes of an INI file, read and edited the way files of earlier installs were written:
 // section and key names match without regard to ASCII letter case (GBK double-byte characters are
 // compared as they are); a value loses its surrounding blanks and one pair of enclosing quotes; the
 // first section and the first key of a name win. Edits keep every other line (other sections, keys,
@@ -20,7 +20,7 @@ public:
     // Sets key = value in section, appending the key to its section or a new section as needed.
     void setValue(std::string_view section, std::string_view key, std::string_view value);
 
-    // Name comparison of the profile functions: ASCII letters fold, double-byte characters do not.
+    // Names compare with ASCII letters folded; double-byte characters compare as they are.
     static bool namesEqual(std::string_view a, std::string_view b);
 
 private:

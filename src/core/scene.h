@@ -41,11 +41,8 @@ public:
     virtual void redrawArea(int x, int y, int width, int height) = 0;
 };
 
-// Virtual-key codes of the keys the scene reports.
-namespace SceneKeys {
-inline constexpr int Left = 0x25;
-inline constexpr int Right = 0x27;
-} // namespace SceneKeys
+// The keys the scene reports: the arrows, which slide the bowl. Other keys are not reported.
+enum class SceneKey { Left, Right, Up, Down };
 
 // What the scene reports, on the window thread. Ids of 0 mean "no object".
 class SceneListener {
@@ -56,6 +53,6 @@ public:
     virtual void objectRightPressed(int /*id*/) {}
     virtual void mouseMoved(int /*x*/, int /*y*/, int /*idUnderCursor*/) {}
     virtual void objectLeft(int /*id*/) {}
-    virtual void keyPressed(int /*virtualKey*/) {}
-    virtual void keyReleased(int /*virtualKey*/) {}
+    virtual void keyPressed(SceneKey /*key*/) {}
+    virtual void keyReleased(SceneKey /*key*/) {}
 };

@@ -197,24 +197,15 @@ void SceneView::leaveEvent(QEvent *)
     m_hoverId = 0;
 }
 
-int SceneView::virtualKey(int qtKey)
+std::optional<SceneKey> SceneView::sceneKey(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
-    default: break;
+    case Qt::Key_Left: return SceneKey::Left;
+    case Qt::Key_Right: return SceneKey::Right;
+    case Qt::Key_Up: return SceneKey::Up;
+    case Qt::Key_Down: return SceneKey::Down;
+    default: return std::nullopt;
     }
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return qtKey; // the same codes as ASCII upper case and digits
-    return 0;
 }
 
 bool SceneView::forwardKey(const QKeyEvent *event, SceneListener *listener)
@@ -222,13 +213,13 @@ bool SceneView::forwardKey(const QKeyEvent *event, SceneListener *listener)
     const bool press = event->type() == QEvent::KeyPress;
     if (!press && event->isAutoRepeat())
         return true; // auto-repeat arrives as further presses, the way the bowl's speed expects
-    const int key = virtualKey(event->key());
+    const std::optional<SceneKey> key = sceneKey(event->key());
     if (!key || !listener)
         return false;
     if (press)
-        listener->keyPressed(key);
+        listener->keyPressed(*key);
     else
-        listener->keyReleased(key);
+        listener->keyReleased(*key);
     return true;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/scene.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
 #include <atomic>
+#include <optional>
 
-class SceneListener;
 class SceneModel;
 
 // The overlay widget that shows a SceneModel: paints only the areas that changed, runs the one
@@ -24,9 +26,9 @@ public:
     // Receives the events; nullptr (the default) drops them. Not owned.
     void setListener(SceneListener *listener) { m_listener = listener; }
 
-    // Virtual-key code for a Qt key (arrows 0x25-0x28, letters, digits, a few others); 0 when unmapped.
-    static int virtualKey(int qtKey);
-    // Hands a key press or release to listener as a virtual key; auto-repeated releases are dropped, so
+    // The scene's key for a Qt key: the four arrows; nothing for any other key.
+    static std::optional<SceneKey> sceneKey(int qtKey);
+    // Hands a key press or release to listener as a scene key; auto-repeated releases are dropped, so
     // a held key ends with its real release. Returns false when the key is not one the scene reports
     // (or there is no listener), leaving the event to the widget.
     static bool forwardKey(const QKeyEvent *event, SceneListener *listener);

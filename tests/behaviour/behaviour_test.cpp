@@ -360,10 +360,10 @@ TEST(BehaviourLoop, TicksEvery50MsAndStopsBetweenTicks)
     long long now = 1000;
     int sleeps = 0;
     TickClock clock{[&] { return now; },
-                    [&](int ms) {
-                        EXPECT_EQ(ms, 10);
+                    [&](int ms, std::stop_token) {
+                        EXPECT_EQ(ms, 50); // one wake-up per step
                         now += ms;
-                        if (++sleeps == 100) // 1000 ms of waiting
+                        if (++sleeps == 20) // 1000 ms of waiting
                             stop.request_stop();
                     }};
     BehaviourLoop(w.context, stop.get_token(), clock);
@@ -383,7 +383,7 @@ TEST(BehaviourLoop, ALateTickIsFollowedAtOnceByTheNext)
                             stop.request_stop();
                         return now += 70;
                     },
-                    [&](int) { ADD_FAILURE() << "slept"; }};
+                    [&](int, std::stop_token) { ADD_FAILURE() << "slept"; }};
     BehaviourLoop(w.context, stop.get_token(), clock);
     EXPECT_EQ(pet.y, 2 * 5);
 }

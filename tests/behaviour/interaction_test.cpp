@@ -159,7 +159,7 @@ TEST(PetInteraction, RefusedPressPlaysASoundAndPicksNothingUp)
 
 struct BowlKey {
     int left;
-    int key;
+    SceneKey key;
     int after;
 };
 
@@ -179,10 +179,10 @@ TEST_P(BowlKeys, SlideTheBowlTwoPixelsUntilJustShortOfTheEdges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, BowlKeys,
-                         testing::Values(BowlKey{500, SceneKeys::Left, 498}, BowlKey{500, SceneKeys::Right, 502},
-                                         BowlKey{3, SceneKeys::Left, 1}, BowlKey{2, SceneKeys::Left, 2},
-                                         BowlKey{1, SceneKeys::Left, 1}, BowlKey{1817, SceneKeys::Right, 1819},
-                                         BowlKey{1818, SceneKeys::Right, 1818}, BowlKey{500, 0x26, 500}));
+                         testing::Values(BowlKey{500, SceneKey::Left, 498}, BowlKey{500, SceneKey::Right, 502},
+                                         BowlKey{3, SceneKey::Left, 1}, BowlKey{2, SceneKey::Left, 2},
+                                         BowlKey{1, SceneKey::Left, 1}, BowlKey{1817, SceneKey::Right, 1819},
+                                         BowlKey{1818, SceneKey::Right, 1818}, BowlKey{500, SceneKey::Up, 500}));
 
 TEST(PetInteraction, HeldArrowWalksTheBowlAndReleaseRestsIt)
 {
@@ -190,9 +190,9 @@ TEST(PetInteraction, HeldArrowWalksTheBowlAndReleaseRestsIt)
     PetInteraction interaction(w.context);
     w.ui.left = 100;
     for (int i = 0; i < 10; ++i)
-        interaction.keyPressed(SceneKeys::Left);
+        interaction.keyPressed(SceneKey::Left);
     EXPECT_EQ(w.ui.bowlLeft(), 80);
-    interaction.keyReleased(SceneKeys::Left);
+    interaction.keyReleased(SceneKey::Left);
     EXPECT_EQ(w.ui.bowlPictures,
               (std::vector<PetUi::BowlPicture>{PetUi::BowlPicture::Walking, PetUi::BowlPicture::Resting}));
     EXPECT_EQ(w.context.settings.bowlWalking, 0);

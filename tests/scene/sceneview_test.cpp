@@ -26,8 +26,18 @@ struct Recorder : SceneListener {
         events.push_back("move " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(id));
     }
     void objectLeft(int id) override { events.push_back("leave " + std::to_string(id)); }
-    void keyPressed(int key) override { events.push_back("key down " + std::to_string(key)); }
-    void keyReleased(int key) override { events.push_back("key up " + std::to_string(key)); }
+    static std::string name(SceneKey key)
+    {
+        switch (key) {
+        case SceneKey::Left: return "left";
+        case SceneKey::Right: return "right";
+        case SceneKey::Up: return "up";
+        case SceneKey::Down: return "down";
+        }
+        return "?";
+    }
+    void keyPressed(SceneKey key) override { events.push_back("key down " + name(key)); }
+    void keyReleased(SceneKey key) override { events.push_back("key up " + name(key)); }
 };
 
 class SceneViewTest : public ::testing::Test {
@@ -105,8 +115,8 @@ TEST_F(SceneViewTest, ArrowKeysAsVirtualKeyCodesAutoRepeatReleasesDropped)
     key(QEvent::KeyPress, Qt::Key_Right);
     key(QEvent::KeyRelease, Qt::Key_Right);
     key(QEvent::KeyPress, Qt::Key_F13); // no code: not reported
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"key down 37", "key down 37", "key up 37", "key down 39",
-                                                         "key up 39"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"key down left", "key down left", "key up left",
+                                                         "key down right", "key up right"}));
 }
 
 TEST_F(SceneViewTest, ChangesFromAnotherThreadArePaintedWithoutWaiting)

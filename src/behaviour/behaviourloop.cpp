@@ -1,0 +1,84 @@
+// The behaviour thread: its clock, its loop and one tick over every pet.
+#include "behaviour/behaviour.h"
+
+#include "core/appcontext.h"
+#include "core/scene.h"
+#include "needs/attributes.h"
+#include "needs/eating.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+void BehaviourTick(AppContext &context)
+{
+    bool queued = false;
+    {
+        std::lock_guard lock(context.eatQueueLock);
+        queued = !context.eatQueue.empty();
+    }
+    if (queued)
+        EatNextFile(context);
+    KeepSatietyInRange(context);
+    const int n = context.pets.count();
+    for (int i = 1; i <= n; ++i) {
+        Pet *pet = nullptr;
+        {
+            std::lock_guard lock(context.sceneLock);
+            pet = &context.pets.at(i);
+            pet->y = context.scene->y(pet->objectId);
+            pet->x = context.scene->x(pet->objectId);
+        }
+        if (pet->busy == 0)
+            ChooseNextAction(context, i);
+        StepPet(context, i);
+    }
+}
+
+TickClock TickClock::steady()
+{
+    return {
+        [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        },
+        [](int ms, std::stop_token stop) {
+            std::mutex mutex;
+            std::condition_variable_any wake;
+            std::unique_lock lock(mutex);
+            wake.wait_for(lock, stop, std::chrono::milliseconds(ms), [] { return false; });
+        },
+    };
+}
+
+void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &clock)
+{
+    long long lastTick = clock.now();
+    while (!stop.stop_requested()) {
+        const long long now = clock.now();
+        if (now - lastTick >= BehaviourTickMs) {
+            lastTick = now;
+            BehaviourTick(context);
+        } else {
+            // One wake-up per step: sleep until the next tick is due (a stop ends the sleep at once).
+            clock.sleep(static_cast<int>(BehaviourTickMs - (now - lastTick)), stop);
+        }
+    }
+}
+
+void StartBehaviourThread(AppContext &context)
+{
+    StopBehaviourThread(context);
+    context.behaviourThread = std::jthread([&context](std::stop_token stop) {
+        BehaviourLoop(context, stop, TickClock::steady());
+    });
+}
+
+void StopBehaviourThread(AppContext &context)
+{
+    if (!context.behaviourThread.joinable())
+        return;
+    context.behaviourThread.request_stop();
+    context.behaviourThread.join();
+}
