@@ -189,6 +189,8 @@ void MainWindow::finishCreation()
     step("image set");
 
     CreatePet(m_context);
+    for (int i = 0; i < m_options.clones; ++i)
+        CreatePet(m_context);
     step("main pet");
 
     placeOnGround();

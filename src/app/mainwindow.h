@@ -34,6 +34,7 @@ struct MainWindowOptions {
     int tutorialWaitMs = 20000;
     std::function<bool(const std::string &url)> openUrl; // empty: the desktop's default browser
     bool startBehaviour = true;                          // start the pets' behaviour thread
+    int clones = 0;                                      // clones created with the main pet
 };
 
 // The window that carries the pets: frameless, without a taskbar entry, covering the primary screen,

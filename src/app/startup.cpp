@@ -13,14 +13,18 @@
 #include "platform/userdirs.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 constexpr const char *InstanceName = "ZQV76401341zc";
+// More clones than this at start is a typing mistake rather than a crowd.
+constexpr int MaxStartClones = 5000;
 
 void showSecondCopyWarning()
 {
@@ -64,6 +68,18 @@ int RunProgram(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A desktop pet: 澄禾若岚 and her clones on your desktop."));
+    parser.addHelpOption();
+    const QCommandLineOption clones(QStringLiteral("clones"), QStringLiteral("Start with <n> clones besides the main pet."),
+                                    QStringLiteral("n"), QStringLiteral("0"));
+    parser.addOption(clones);
+    parser.process(app);
+    MainWindowOptions options;
+    bool isNumber = false;
+    options.clones = std::clamp(parser.value(clones).toInt(&isNumber), 0, MaxStartClones);
+    if (!isNumber)
+        parser.showHelp(2);
     QuitOnTerminationSignals();
 
     ConfigStore config; // outlives the context and every thread it holds
@@ -87,7 +103,7 @@ int RunProgram(int argc, char **argv)
     if (!prepareFiles(*context, config))
         return 1;
 
-    MainWindow window(*context);
+    MainWindow window(*context, options);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &MainWindow::raiseForSecondCopy);
     window.show();
     const int code = app.exec();
