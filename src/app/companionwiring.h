@@ -12,6 +12,6 @@ class SettingsPanel;
 //   SettingsPanel::musicRequested()        -> StartMusicPlayer on a worker, then musicPlayerReturned()
 //   SettingsPanel::restartRequested()      -> RestartProgram(1)
 //   CustomiseWindow::restartRequested()    -> RestartProgram(1)
-// Both exits (app/exitprogram.h) stop the guard first once it exists.
+// Both exits (app/exitprogram.h) already stop the guard.
 void ConnectPanelCompanions(SettingsPanel &panel, AppContext &context);
 void ConnectCustomiseCompanions(CustomiseWindow &window, AppContext &context);

@@ -115,14 +115,15 @@ TEST_F(PanelTest, TheSizeSliderMakesTheNextCloneBiggerAndClonesGoWithTheirButton
     click(panel.topLeft() + QPoint(240, 189));
     EXPECT_EQ(config.ReadAttribute("千分比"), "30");
     click(settingsButton(panel, 0)); // 分身+1
-    QRect all;
+    // The clone appears at the top edge, above the main pet on the ground: what is lit in the upper
+    // half of the screen is the clone alone.
+    QRect clone;
     EXPECT_TRUE(waitFor([&] {
-        all = petBox();
-        return all.height() > 200;
-    }, 20s)) << "a clone three times the size: lit " << all.width() << "x" << all.height();
+        clone = petBox().intersected(QRect(0, 0, ScreenWidth, ScreenHeight / 2));
+        return clone.height() > 200;
+    }, 5s)) << "a clone three times the size: lit " << clone.width() << "x" << clone.height();
 
-    // The pointer never left the panel, so it is still open.
-    ASSERT_FALSE(window("桌宠设置").isEmpty());
+    ASSERT_FALSE(window("桌宠设置").isEmpty()) << "the pointer never left the panel";
     click(settingsButton(panel, 1)); // 清除分身
     EXPECT_TRUE(waitFor([&] { return petBox().height() < 120; }, 5s)) << "only the main pet is left";
 }
