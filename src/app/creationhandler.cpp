@@ -19,6 +19,7 @@
 #include "scene/scenemodel.h"
 #include "scene/sceneview.h"
 #include "windows/clockwidget.h"
+#include "windows/settingspanel.h"
 
 #include <algorithm>
 
@@ -55,7 +56,7 @@ void MainWindow::creationHandler()
 {
     SettingsStore &config = *m_context.config;
 
-    // Seam: load the settings panel (not modal; a right press on a pet brings it up).
+    loadSettingsPanel();
     step("settings panel");
 
     m_bowlDrop.Register(m_bowl, [this](const std::string &path) { dropOnBowl(path); });
@@ -85,18 +86,19 @@ void MainWindow::creationHandler()
     m_context.sizeSlider = size.empty() ? 10
                                         : std::clamp(ConfigStore::toInteger(size), SettingKeys::SizeSliderMin,
                                                      SettingKeys::SizeSliderMax);
-    // Seam: the settings panel's size slider and its text show the stored value.
+    m_panel->setSizeSlider(m_context.sizeSlider, QString::fromStdString(size.empty() ? "10" : size));
     step("pet size");
 
     const std::string horizon = config.ReadAttribute(SettingKeys::Horizon);
     if (!horizon.empty()) {
         m_context.screen.horizonY = height - ConfigStore::toInteger(horizon);
+        m_panel->setHorizonText(QString::fromStdString(horizon));
     } else {
         const int thickness = taskbarThickness();
         m_context.screen.horizonY = height - thickness;
+        m_panel->setHorizonText(QString::number(thickness));
         config.WriteAttribute(SettingKeys::Horizon, std::to_string(thickness));
     }
-    // Seam: the settings panel's horizon text shows the offset.
     step("ground line");
 
     if (config.ReadSetting(SettingKeys::StoryShown).empty())
@@ -142,8 +144,12 @@ void MainWindow::creationHandler()
 void MainWindow::applySwitches()
 {
     const SettingsStore &config = *m_context.config;
-    // Seam: each switch that is on also ticks its box on the settings panel.
-    auto on = [&config](const char *key) { return ConfigStore::isOn(config.ReadSetting(key)); };
+    // Each switch that is on also ticks its box on the settings panel.
+    auto on = [this, &config](const char *key) {
+        const bool ticked = ConfigStore::isOn(config.ReadSetting(key));
+        m_panel->setSwitchTicked(key, ticked);
+        return ticked;
+    };
     if (on(SettingKeys::AlwaysOnTop)) {
         DesktopServices::setAlwaysOnTop(windowHandle(), true);
         m_context.settings.alwaysOnTop = 1;

@@ -15,7 +15,10 @@
 #include "scene/sceneview.h"
 #include "windows/clockwidget.h"
 #include "windows/diaryframe.h"
+#include "windows/customisewindow.h"
 #include "windows/picturebox.h"
+#include "windows/settingspanel.h"
+#include "windows/trayicon.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -104,6 +107,8 @@ MainWindow::~MainWindow()
 {
     // No tick and no request result may arrive while the rest goes.
     m_clockTimer.reset();
+    m_tray.reset();
+    delete m_customise;
     // The behaviour thread uses the scene and the windows: it ends first, at a tick boundary.
     StopBehaviourThread(m_context);
     // The workers of a press and of a screen shake draw on this window too.

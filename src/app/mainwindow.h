@@ -4,6 +4,7 @@
 #include "platform/gui/filedropreceiver.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +20,7 @@ class ClockTimer;
 class ClockWidget;
 class DiaryFrame;
 class CursorConfiner;
+class CustomiseWindow;
 class OverlayUi;
 class PetInteraction;
 class QLabel;
@@ -26,6 +28,8 @@ class QtSoundPlayer;
 class SceneListener;
 class SceneModel;
 class SceneView;
+class SettingsPanel;
+class TrayIcon;
 
 // What the creation handler may do differently in tests; the defaults are the program's.
 struct MainWindowOptions {
@@ -35,6 +39,7 @@ struct MainWindowOptions {
     std::function<bool(const std::string &url)> openUrl; // empty: the desktop's default browser
     bool startBehaviour = true;                          // start the pets' behaviour thread
     int clones = 0;                                      // clones created with the main pet
+    bool trayIcon = true;                                // put the pet's face in the notification area
 };
 
 // The window that carries the pets: frameless, without a taskbar entry, covering the primary screen,
@@ -67,6 +72,13 @@ public:
     ClockWidget *clockWidget() const { return m_clockWidget; }
     ClockTimer *clockTimer() const { return m_clockTimer.get(); }
     DiaryState &diary() { return m_diary; }
+    SettingsPanel *settingsPanel() const { return m_panel; }
+    // The customisation window while it is open, else nullptr.
+    CustomiseWindow *customiseWindow() const;
+    TrayIcon *trayIcon() const { return m_tray.get(); }
+
+    // Opens the customisation window (a new one each time; an open one is brought forward instead).
+    void openCustomiseWindow();
 
     // Fills the diary frame with the newest entry and shows it (the settings panel's new-diary picture
     // opens the diary this way).
@@ -89,6 +101,7 @@ private:
     void creationHandler();
     void finishCreation();
     void step(const char *name) { m_steps.emplace_back(name); }
+    void loadSettingsPanel();
     void applySwitches();
     void placeOnGround();
     void updateShapes();
@@ -107,6 +120,9 @@ private:
     ClockWidget *m_clockWidget = nullptr;
     std::unique_ptr<ClockTimer> m_clockTimer;
     std::unique_ptr<OverlayUi> m_ui;
+    SettingsPanel *m_panel = nullptr;
+    QPointer<CustomiseWindow> m_customise;
+    std::unique_ptr<TrayIcon> m_tray;
     FileDropReceiver m_bowlDrop;
     std::unique_ptr<PetInteraction> m_interaction; // picking up, dragging, the panel, the bowl's keys
     SceneListener *m_listener = nullptr;

@@ -4,6 +4,7 @@
 #include "app/bowlwidget.h"
 #include "behaviour/behaviour.h"
 #include "windows/diaryframe.h"
+#include "windows/settingspanel.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -128,16 +129,45 @@ bool OverlayUi::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void OverlayUi::setSettingsPanel(SettingsPanel *panel)
+{
+    m_panel = panel;
+    m_panel->setSatietyText(QString::fromStdString(satietyText()));
+    m_panel->setMoodText(QString::fromStdString(moodText()));
+    m_panel->setDiaryPicture(m_diaryPicture == DiaryPicture::New);
+}
+
 void OverlayUi::setSatietyText(const std::string &text)
 {
-    std::lock_guard lock(m_textMutex);
-    m_satietyText = text;
+    {
+        std::lock_guard lock(m_textMutex);
+        m_satietyText = text;
+    }
+    post([this, text] {
+        if (m_panel)
+            m_panel->setSatietyText(QString::fromStdString(text));
+    });
 }
 
 void OverlayUi::setMoodText(const std::string &text)
 {
-    std::lock_guard lock(m_textMutex);
-    m_moodText = text;
+    {
+        std::lock_guard lock(m_textMutex);
+        m_moodText = text;
+    }
+    post([this, text] {
+        if (m_panel)
+            m_panel->setMoodText(QString::fromStdString(text));
+    });
+}
+
+void OverlayUi::setDiaryPicture(DiaryPicture picture)
+{
+    m_diaryPicture = picture;
+    post([this, picture] {
+        if (m_panel)
+            m_panel->setDiaryPicture(picture == DiaryPicture::New);
+    });
 }
 
 std::string OverlayUi::satietyText() const
@@ -182,7 +212,10 @@ void OverlayUi::hideScreenshot()
     });
 }
 
-void OverlayUi::showSettingsPanel(int /*petIndex*/)
+void OverlayUi::showSettingsPanel(int petIndex)
 {
-    // Seam: the settings panel (refresh its satiety text, place it beside the pet, show it).
+    post([this, petIndex] {
+        if (m_panel)
+            m_panel->ShowSettingsPanel(petIndex);
+    });
 }

@@ -14,6 +14,7 @@ class DiaryFrame;
 class QLabel;
 class QTimer;
 class QWidget;
+class SettingsPanel;
 struct AppContext;
 
 // The windows around the scene as the pets' rules see them: the bowl, the speech balloon, the
@@ -39,7 +40,7 @@ public:
     std::string moodText() const;
 
     DiaryPicture diaryPicture() const override { return m_diaryPicture; }
-    void setDiaryPicture(DiaryPicture picture) override { m_diaryPicture = picture; }
+    void setDiaryPicture(DiaryPicture picture) override;
     bool diaryFrameVisible() const override { return m_diaryShown; }
     void hideDiaryFrame() override;
     // The main window's diary frame, which hideDiaryFrame closes (window thread, once).
@@ -49,7 +50,9 @@ public:
     void moveScreenshot(int x, int y) override;
     void hideScreenshot() override;
 
-    // The settings panel does not exist yet; its opening goes here once it does.
+    // The settings panel whose read-outs, diary picture and opening these calls drive (window thread,
+    // once, before the first call that uses it).
+    void setSettingsPanel(SettingsPanel *panel);
     void showSettingsPanel(int petIndex) override;
 
     // Window thread: the bowl moved or changed picture; refreshes the values the getters return.
@@ -79,6 +82,7 @@ private:
     std::atomic<int> m_bowlWidth{0};
     std::atomic<DiaryPicture> m_diaryPicture{DiaryPicture::Plain};
     DiaryFrame *m_diaryFrame = nullptr;
+    SettingsPanel *m_panel = nullptr;
     std::atomic<bool> m_diaryShown{false};
     mutable std::mutex m_textMutex;
     std::string m_satietyText, m_moodText;

@@ -4,6 +4,7 @@
 #include "config/configstore.h"
 #include "config/settingkeys.h"
 #include "platform/filebytes.h"
+#include "scene/customimage.h"
 
 #include <QFile>
 
@@ -12,18 +13,14 @@ const std::array<const char *, CharacterImageSet::Count> CharacterImageSet::File
     "吃饭.gif", "被拖动.gif", "飞天.gif", "挖矿.gif", "爬墙右.gif",
 };
 
-namespace {
-
-std::string builtInImage(const char *fileName)
+std::string BuiltInImage(CharacterImageSet::Entry entry)
 {
-    QFile file(QStringLiteral(":/character/") + QString::fromUtf8(fileName));
+    QFile file(QStringLiteral(":/character/") + QString::fromUtf8(CharacterImageSet::FileNames[static_cast<size_t>(entry)]));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
-
-} // namespace
 
 void LoadImageSet(CharacterImageSet &set, const AppPaths &paths, const SettingsStore &config)
 {
@@ -32,8 +29,12 @@ void LoadImageSet(CharacterImageSet &set, const AppPaths &paths, const SettingsS
     const bool custom = ConfigStore::isOn(config.ReadSetting(SettingKeys::UseCustomCharacter));
     for (int i = 0; i < CharacterImageSet::Count; ++i) {
         CharacterImage &entry = set.entries[static_cast<size_t>(i)];
-        // A missing custom file leaves its entry empty; the built-in image is not a fallback.
-        entry.image = custom ? FileBytes::read(entry.path).value_or(std::string())
-                             : builtInImage(CharacterImageSet::FileNames[static_cast<size_t>(i)]);
+        const auto which = static_cast<CharacterImageSet::Entry>(i);
+        if (custom)
+            entry.image = FileBytes::read(entry.path).value_or(std::string());
+        // A custom picture that is missing or does not decode would leave the pet invisible in that
+        // action: the built-in picture stands in for it.
+        if (!custom || !DecodesAsPicture(entry.image))
+            entry.image = BuiltInImage(which);
     }
 }

@@ -53,28 +53,29 @@ TEST_F(ImageSetTest, PathsAreFilledInEveryMode)
     }
 }
 
-TEST_F(ImageSetTest, CustomModeWithEmptyFolderGivesEmptyImages)
+TEST_F(ImageSetTest, CustomModeWithEmptyFolderFallsBackToTheBuiltInImages)
 {
     config.WriteSetting(SettingKeys::UseCustomCharacter, "1");
     CharacterImageSet set;
     LoadImageSet(set, paths, config);
-    for (const CharacterImage &entry : set.entries)
-        EXPECT_TRUE(entry.image.empty()) << entry.path;
+    for (int i = 0; i < CharacterImageSet::Count; ++i) {
+        const char *name = CharacterImageSet::FileNames[static_cast<size_t>(i)];
+        EXPECT_FALSE(set.entries[static_cast<size_t>(i)].image.empty()) << name;
+        EXPECT_EQ(set.entries[static_cast<size_t>(i)].image, builtIn(name)) << name;
+    }
 }
 
-TEST_F(ImageSetTest, CustomModeReadsEachFileAndHasNoFallback)
+TEST_F(ImageSetTest, CustomModeReadsEachPictureAndReplacesOnlyMissingOrBrokenOnes)
 {
     config.WriteSetting(SettingKeys::UseCustomCharacter, "1");
-    const std::string idle("GIF89a custom idle \0 with a zero byte", 38);
+    const std::string idle = builtIn("跳舞.gif"); // any real GIF, installed as the idle picture
     writeCustom("空闲.gif", idle);
+    writeCustom("睡觉.gif", std::string("GIF89a but not a picture"));
     CharacterImageSet set;
     LoadImageSet(set, paths, config);
     EXPECT_EQ(set.image(CharacterImageSet::Idle), idle);
-    for (int i = 0; i < CharacterImageSet::Count; ++i) {
-        if (i != CharacterImageSet::Idle) {
-            EXPECT_TRUE(set.entries[static_cast<size_t>(i)].image.empty()) << CharacterImageSet::FileNames[static_cast<size_t>(i)];
-        }
-    }
+    EXPECT_EQ(set.image(CharacterImageSet::Sleep), builtIn("睡觉.gif")) << "a file that does not decode";
+    EXPECT_EQ(set.image(CharacterImageSet::Dig), builtIn("挖矿.gif")) << "a missing file";
 }
 
 TEST_F(ImageSetTest, AnyOtherSettingTextMeansTheBuiltInImages)

@@ -1,0 +1,67 @@
+// The main window's side of the settings panel, the customisation window and the tray icon: what each
+// of their requests does.
+
+#include "app/companionwiring.h"
+#include "app/exitprogram.h"
+#include "app/mainwindow.h"
+#include "app/overlayui.h"
+#include "core/appcontext.h"
+#include "behaviour/clones.h"
+#include "pets/pets.h"
+#include "platform/gui/desktopservices.h"
+#include "windows/customisewindow.h"
+#include "windows/settingspanel.h"
+#include "windows/trayicon.h"
+
+void MainWindow::loadSettingsPanel()
+{
+    m_panel = new SettingsPanel(m_context, this);
+    m_ui->setSettingsPanel(m_panel);
+    connect(m_panel, &SettingsPanel::alwaysOnTopChanged, this,
+            [this](bool onTop) { DesktopServices::setAlwaysOnTop(windowHandle(), onTop); });
+    connect(m_panel, &SettingsPanel::cloneRequested, this, [this] { CreatePet(m_context); });
+    connect(m_panel, &SettingsPanel::removeClonesRequested, this, [this] { RemoveClones(m_context); });
+    connect(m_panel, &SettingsPanel::diaryRequested, this, &MainWindow::OpenDiary);
+    connect(m_panel, &SettingsPanel::customiseRequested, this, &MainWindow::openCustomiseWindow);
+    connect(m_panel, &SettingsPanel::exitRequested, this, [this] { ExitProgramFromPanel(m_context); });
+    ConnectPanelCompanions(*m_panel, m_context);
+
+    if (!m_options.trayIcon)
+        return;
+    m_tray = std::make_unique<TrayIcon>();
+    connect(m_tray.get(), &TrayIcon::panelRequested, this, [this] {
+        if (m_context.pets.count() >= 1)
+            m_panel->ShowSettingsPanel(1);
+    });
+    // Clones need the image set and the main pet: only once the creation handler is done.
+    connect(m_tray.get(), &TrayIcon::cloneRequested, this, [this] {
+        if (m_finished)
+            CreatePet(m_context);
+    });
+    connect(m_tray.get(), &TrayIcon::removeClonesRequested, this, [this] {
+        if (m_finished)
+            RemoveClones(m_context);
+    });
+    connect(m_tray.get(), &TrayIcon::diaryRequested, this, &MainWindow::OpenDiary);
+    connect(m_tray.get(), &TrayIcon::exitRequested, this, [this] { ExitProgramFromPanel(m_context); });
+}
+
+CustomiseWindow *MainWindow::customiseWindow() const
+{
+    return m_customise;
+}
+
+void MainWindow::openCustomiseWindow()
+{
+    if (m_customise) {
+        m_customise->show();
+        m_customise->raise();
+        m_customise->activateWindow();
+        return;
+    }
+    m_customise = new CustomiseWindow(m_context.paths.customCharacterDir, *m_context.config, this);
+    m_customise->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_customise, &CustomiseWindow::exitRequested, this, [this] { ExitProgramFromWindow(m_context); });
+    ConnectCustomiseCompanions(*m_customise, m_context);
+    m_customise->show();
+}

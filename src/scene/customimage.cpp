@@ -1,0 +1,67 @@
+#include "scene/customimage.h"
+
+#include "platform/filebytes.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+using Entry = CharacterImageSet::Entry;
+
+// "坐" is tried before "爬墙", so a file named for both becomes the sitting picture.
+constexpr std::array<std::pair<std::string_view, Entry>, 11> ActionWords = {{
+    {"空闲", CharacterImageSet::Idle},
+    {"左走", CharacterImageSet::WalkLeft},
+    {"右走", CharacterImageSet::WalkRight},
+    {"睡觉", CharacterImageSet::Sleep},
+    {"飞天", CharacterImageSet::Fly},
+    {"吃饭", CharacterImageSet::Eat},
+    {"被拖动", CharacterImageSet::Dragged},
+    {"跳舞", CharacterImageSet::Dance},
+    {"挖矿", CharacterImageSet::Dig},
+    {"坐", CharacterImageSet::Sit},
+    {"爬墙", CharacterImageSet::ClimbRight},
+}};
+
+} // namespace
+
+std::optional<CharacterImageSet::Entry> CustomImageEntry(std::string_view path)
+{
+    for (const auto &[word, entry] : ActionWords) {
+        if (path.find(word) != std::string_view::npos)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+bool DecodesAsPicture(const std::string &bytes)
+{
+    if (bytes.empty())
+        return false;
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QImage first = reader.read();
+    return !first.isNull() && first.width() > 0 && first.height() > 0;
+}
+
+std::optional<InstalledImage> InstallCustomImage(const std::string &path, const std::string &customDir)
+{
+    const std::optional<Entry> entry = CustomImageEntry(path);
+    if (!entry)
+        return std::nullopt;
+    std::optional<std::string> bytes = FileBytes::read(path);
+    if (!bytes || !DecodesAsPicture(*bytes))
+        return std::nullopt;
+    InstalledImage result{*entry, std::move(*bytes)};
+    result.installed =
+        FileBytes::writeAtomic(customDir + "/" + CharacterImageSet::FileNames[static_cast<size_t>(*entry)], result.bytes);
+    return result;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/characterimageset.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Installing a user's picture as one of the custom character's eleven images.
+
+// The entry a dropped file is meant for, found by the first action word that occurs anywhere in its
+// full path (folder names too), tried in the order 空闲, 左走, 右走, 睡觉, 飞天, 吃饭, 被拖动, 跳舞, 挖矿, 坐,
+// 爬墙 (爬墙 means 爬墙右). Nothing when the path holds none of them.
+std::optional<CharacterImageSet::Entry> CustomImageEntry(std::string_view path);
+
+// Whether bytes decode as a picture the scene can show (GIF, PNG, JPEG...): a first frame of at least
+// one pixel.
+bool DecodesAsPicture(const std::string &bytes);
+
+struct InstalledImage {
+    CharacterImageSet::Entry entry;
+    std::string bytes;      // the picture, for showing it at once
+    bool installed = false; // false when the copy into the custom folder failed
+};
+
+// The drop handler of the customisation window: reads the file at path and, when its path names an
+// entry and its bytes decode as a picture, replaces customDir/<entry's file name> with them. Nothing
+// when no entry is named or the file cannot be read or is no picture (an undecodable file would leave
+// the pet invisible in that action).
+std::optional<InstalledImage> InstallCustomImage(const std::string &path, const std::string &customDir);

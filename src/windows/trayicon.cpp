@@ -1,0 +1,32 @@
+#include "windows/trayicon.h"
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+TrayIcon::TrayIcon(QObject *parent) : QObject(parent), m_menu(new QMenu), m_icon(new QSystemTrayIcon(this))
+{
+    m_menu->setObjectName(QStringLiteral("托盘菜单"));
+    m_menu->addAction(QStringLiteral("设置"), this, &TrayIcon::panelRequested);
+    m_menu->addAction(QStringLiteral("分身+1"), this, &TrayIcon::cloneRequested);
+    m_menu->addAction(QStringLiteral("清除分身"), this, &TrayIcon::removeClonesRequested);
+    m_menu->addAction(QStringLiteral("日记"), this, &TrayIcon::diaryRequested);
+    m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("退出桌宠"), this, &TrayIcon::exitRequested);
+
+    m_icon->setIcon(QIcon(QStringLiteral(":/ui/portrait.png")));
+    m_icon->setToolTip(QStringLiteral("澄禾若岚"));
+    m_icon->setContextMenu(m_menu);
+    // A left click opens the panel too, as a click on the pet's face would.
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            Q_EMIT panelRequested();
+    });
+    // Qt embeds the icon once a tray host is there, now or later, and takes it out when the host goes.
+    m_icon->show();
+}
+
+TrayIcon::~TrayIcon()
+{
+    m_icon->hide();
+    delete m_menu;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+class QMenu;
+class QSystemTrayIcon;
+
+// The pet's face in the desktop's notification area, with a menu for what the settings panel does
+// most: open the panel beside the main pet, add a clone, remove the clones, open the diary, quit.
+// Shown while a tray host (notification area) exists; without one it is simply absent, and it
+// appears by itself when a host starts later. Window thread only.
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayIcon(QObject *parent = nullptr);
+    ~TrayIcon() override;
+
+    QMenu *menu() const { return m_menu; }
+    QSystemTrayIcon *icon() const { return m_icon; }
+
+Q_SIGNALS:
+    void panelRequested();
+    void cloneRequested();
+    void removeClonesRequested();
+    void diaryRequested();
+    void exitRequested();
+
+private:
+    QMenu *m_menu;
+    QSystemTrayIcon *m_icon;
+};

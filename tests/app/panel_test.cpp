@@ -1,0 +1,224 @@
+// The settings panel, the customisation window and the tray icon in the real program, seen on the
+// screen and driven with the pointer under a window manager.
+#include "programfixture.h"
+
+namespace {
+
+using namespace programtest;
+
+constexpr int Ground = ScreenHeight;
+
+class PanelTest : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        startDisplay(true);
+        notFirstStart();
+    }
+
+    // Waits until the pet stands on the ground clear of the bowl and the diary picture.
+    QRect waitUntilStandingClear()
+    {
+        QRect box;
+        waitFor([&] {
+            box = petBox();
+            return !box.isEmpty() && box.bottom() >= Ground - 20 && box.left() > 70 && box.right() < ScreenWidth - 110;
+        }, 90s);
+        return box;
+    }
+
+    // Where the visible window with this title is, or an empty rectangle.
+    QRect window(const char *title) const
+    {
+        const std::string id = run("xdotool", {"search", "--onlyvisible", "--name", QString::fromUtf8(title)});
+        if (id.empty())
+            return {};
+        const QString out = QString::fromStdString(
+            run("xdotool", {"getwindowgeometry", "--shell", QString::fromStdString(id.substr(0, id.find('\n')))}));
+        QRect r;
+        for (const QString &line : out.split('\n')) {
+            const QString value = line.section('=', 1);
+            if (line.startsWith("X="))
+                r.moveLeft(value.toInt());
+            else if (line.startsWith("Y="))
+                r.moveTop(value.toInt());
+            else if (line.startsWith("WIDTH="))
+                r.setWidth(value.toInt());
+            else if (line.startsWith("HEIGHT="))
+                r.setHeight(value.toInt());
+        }
+        return r;
+    }
+
+    void click(QPoint at, const char *button = "1") const
+    {
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        std::this_thread::sleep_for(150ms);
+        xdotool({"click", button});
+        std::this_thread::sleep_for(250ms);
+    }
+
+    // Right-clicks the standing pet and returns the panel's place (retrying when the pet walked away).
+    QRect openPanel()
+    {
+        QRect panel;
+        for (int attempt = 0; attempt < 4 && panel.isEmpty(); ++attempt) {
+            const QRect pet = waitUntilStandingClear();
+            click(pet.center(), "3");
+            waitFor([&] { return !(panel = window("桌宠设置")).isEmpty(); }, 2s);
+        }
+        return panel;
+    }
+
+    static QPoint pageButton(const QRect &panel, int page) { return panel.topLeft() + QPoint(51 + page * 70, 284); }
+    // The settings page's boxes, three to a row, and its buttons.
+    static QPoint settingsBox(const QRect &panel, int i)
+    {
+        return panel.topLeft() + QPoint(42 + (i % 3) * 92, 119 + (i / 3) * 22);
+    }
+    static QPoint settingsButton(const QRect &panel, int i) { return panel.topLeft() + QPoint(64 + i * 92, 243); }
+};
+
+TEST_F(PanelTest, OpensAboveThePetStaysUntilTouchedAndStoresSwitchesAtOnce)
+{
+    config.WriteSetting("饥饿模式", "1");
+    startProgram(m_program);
+    QRect panel = openPanel();
+    ASSERT_FALSE(panel.isEmpty()) << "a right click on the pet opens the panel";
+    EXPECT_EQ(panel.size(), QSize(313, 304));
+    EXPECT_NEAR(panel.bottom() + 1, Ground - 90, 4) << "its bottom on the pet's top";
+
+    // Never touched: it stays.
+    xdotool({"mousemove", "5", "5"});
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_FALSE(window("桌宠设置").isEmpty()) << "a panel the pointer never touched stays open";
+
+    click(pageButton(panel, 2));
+    click(settingsBox(panel, 3)); // 饥饿模式, ticked at start: now off
+    EXPECT_EQ(config.ReadSetting("饥饿模式"), "0") << "the stored switch was ticked";
+    click(settingsBox(panel, 3));
+    EXPECT_EQ(config.ReadSetting("饥饿模式"), "1") << "written at once";
+
+    // Over it and out: it goes.
+    glide(panel.center(), {panel.center().x(), 5}, 20);
+    EXPECT_TRUE(waitFor([&] { return window("桌宠设置").isEmpty(); }, 2s)) << "the pointer left it";
+}
+
+TEST_F(PanelTest, TheSizeSliderMakesTheNextCloneBiggerAndClonesGoWithTheirButton)
+{
+    startProgram(m_program);
+    const QRect panel = openPanel();
+    ASSERT_FALSE(panel.isEmpty());
+    click(pageButton(panel, 2));
+    // Two clicks on the groove right of the handle: two page steps, 10 -> 30.
+    click(panel.topLeft() + QPoint(240, 189));
+    click(panel.topLeft() + QPoint(240, 189));
+    EXPECT_EQ(config.ReadAttribute("千分比"), "30");
+    click(settingsButton(panel, 0)); // 分身+1
+    // The clone appears at the top edge, above the main pet on the ground: what is lit in the upper
+    // half of the screen is the clone alone.
+    QRect clone;
+    EXPECT_TRUE(waitFor([&] {
+        clone = petBox().intersected(QRect(0, 0, ScreenWidth, ScreenHeight / 2));
+        return clone.height() > 200;
+    }, 5s)) << "a clone three times the size: lit " << clone.width() << "x" << clone.height();
+
+    ASSERT_FALSE(window("桌宠设置").isEmpty()) << "the pointer never left the panel";
+    click(settingsButton(panel, 1)); // 清除分身
+    EXPECT_TRUE(waitFor([&] { return petBox().height() < 120; }, 5s)) << "only the main pet is left";
+}
+
+TEST_F(PanelTest, TheExitBoxEndsTheProgramWithCodeZero)
+{
+    startProgram(m_program);
+    const QRect panel = openPanel();
+    ASSERT_FALSE(panel.isEmpty());
+    click(pageButton(panel, 2));
+    click(settingsBox(panel, 8)); // 退出桌宠
+    ASSERT_TRUE(m_program.waitForFinished(5000));
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_program.exitCode(), 0);
+    EXPECT_EQ(config.ReadSetting("退出桌宠"), "");
+}
+
+TEST_F(PanelTest, TheCustomisationWindowInstallsADroppedPictureByTheFolderName)
+{
+    startProgram(m_program);
+    const QRect panel = openPanel();
+    ASSERT_FALSE(panel.isEmpty());
+    click(pageButton(panel, 2));
+    click(settingsBox(panel, 7)); // 桌宠DIY
+    QRect diy;
+    ASSERT_TRUE(waitFor([&] { return !(diy = window("个性化桌宠")).isEmpty(); }, 5s));
+    EXPECT_EQ(diy.size(), QSize(421, 406));
+
+    const fs::path folder = m_root / "home" / "空闲动作";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(PET_ASSETS_DIR) / "character" / "跳舞.gif", folder / "跳舞.gif");
+    FileBytes::write((m_root / "home" / "睡觉.gif").string(), "no picture");
+    FileBytes::write((m_root / "home" / "notes.gif").string(), "no action word");
+    m_second.setProcessEnvironment(m_env);
+    m_second.start(QStringLiteral(DRAGSOURCE_EXE),
+                   {"60", "60", QString::fromStdString((folder / "跳舞.gif").string()),
+                    QString::fromStdString((m_root / "home" / "睡觉.gif").string()),
+                    QString::fromStdString((m_root / "home" / "notes.gif").string())});
+    ASSERT_TRUE(m_second.waitForStarted(3000));
+    ASSERT_TRUE(m_second.waitForReadyRead(10000)); // "ready"
+    std::this_thread::sleep_for(300ms);
+    xdotool({"mousemove", "100", "100", "mousedown", "1"});
+    std::this_thread::sleep_for(200ms);
+    glide({100, 100}, diy.center(), 20);
+    std::this_thread::sleep_for(300ms);
+    xdotool({"mouseup", "1"});
+
+    const fs::path custom = m_runDir / "bin" / "自定义角色";
+    EXPECT_TRUE(waitFor([&] { return fs::exists(custom / "空闲.gif"); }, 5s)) << "跳舞.gif from 空闲动作 is the idle picture";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(fs::exists(custom / "跳舞.gif"));
+    EXPECT_FALSE(fs::exists(custom / "睡觉.gif")) << "no picture: refused";
+    EXPECT_EQ(std::distance(fs::directory_iterator(custom), fs::directory_iterator()), 1);
+}
+
+TEST_F(PanelTest, WithATrayHostTheTrayMenuOpensThePanelAndQuits)
+{
+    QProcess tray;
+    tray.setProcessEnvironment(m_env);
+    tray.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "32",
+                          "--SetDockType", "true"});
+    ASSERT_TRUE(tray.waitForStarted(3000));
+    std::this_thread::sleep_for(800ms);
+    startProgram(m_program);
+    waitUntilStandingClear();
+
+    // The icon is the one thing in the tray's strip at the top right.
+    QRect icon;
+    ASSERT_TRUE(waitFor([&] {
+        const QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
+        icon = {};
+        for (int y = 0; y < 40; ++y)
+            for (int x = ScreenWidth - 200; x < ScreenWidth; ++x)
+                if (const QRgb p = shot.pixel(x, y); qRed(p) > 150 && qBlue(p) > 150 && qGreen(p) < 200)
+                    icon |= QRect(x, y, 1, 1); // the face's blue-violet hair
+        return icon.width() > 4;
+    }, 10s)) << "the tray shows the icon";
+
+    click(icon.center(), "3");
+    xdotool({"key", "Down", "Return"}); // "设置"
+    EXPECT_TRUE(waitFor([&] { return !window("桌宠设置").isEmpty(); }, 3s)) << "the menu opens the panel";
+
+    click(icon.center(), "3");
+    xdotool({"key", "Up", "Return"}); // "退出桌宠", the last item
+    EXPECT_TRUE(m_program.waitForFinished(5000)) << "the menu quits";
+    EXPECT_EQ(m_program.exitCode(), 0);
+    tray.kill();
+    tray.waitForFinished(3000);
+}
+
+TEST_F(PanelTest, WithoutATrayHostTheProgramRunsWithoutTheIcon)
+{
+    startProgram(m_program);
+    EXPECT_FALSE(waitUntilStandingClear().isEmpty());
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+// Installing a dropped file as a custom picture: which entry its path names, and what reaches the
+// custom folder.
+
+#include "scene/customimage.h"
+#include "scene/loadimageset.h"
+#include "platform/filebytes.h"
+#include "../support/testapplication.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Entry = CharacterImageSet::Entry;
+
+struct PathCase {
+    const char *path;
+    std::optional<Entry> entry;
+};
+
+class CustomImageEntryTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(CustomImageEntryTest, TheFirstActionWordOfTheWholePathDecides)
+{
+    EXPECT_EQ(CustomImageEntry(GetParam().path), GetParam().entry) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, CustomImageEntryTest,
+    ::testing::Values(PathCase{"/home/me/图片/吃饭.gif", CharacterImageSet::Eat},
+                      PathCase{"/home/me/空闲动作/跳舞.gif", CharacterImageSet::Idle},
+                      PathCase{"/home/me/爬墙右.gif", CharacterImageSet::ClimbRight},
+                      PathCase{"/home/me/坐着爬墙.gif", CharacterImageSet::Sit},
+                      PathCase{"/home/me/左走.gif", CharacterImageSet::WalkLeft},
+                      PathCase{"/home/me/右走/新.png", CharacterImageSet::WalkRight},
+                      PathCase{"/home/me/被拖动.gif", CharacterImageSet::Dragged},
+                      PathCase{"/home/me/飞天睡觉.gif", CharacterImageSet::Sleep},
+                      PathCase{"/home/me/挖矿.gif", CharacterImageSet::Dig},
+                      PathCase{"/home/me/pictures/dance.gif", std::nullopt},
+                      PathCase{"/home/me/拖动.gif", std::nullopt}));
+
+class InstallCustomImageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureTestApplication<QGuiApplication>(); }
+
+    QTemporaryDir dir;
+    std::string custom = dir.path().toStdString() + "/自定义角色";
+    std::string gif = BuiltInImage(CharacterImageSet::Dance);
+
+    void SetUp() override { fs::create_directories(custom); }
+
+    std::string put(const std::string &relative, const std::string &bytes)
+    {
+        const fs::path file = fs::path(dir.path().toStdString()) / relative;
+        fs::create_directories(file.parent_path());
+        FileBytes::write(file.string(), bytes);
+        return file.string();
+    }
+    std::vector<std::string> installed() const
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(custom))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(InstallCustomImageTest, AFolderNameCountsAndTheFileIsCopiedUnderTheEntrysName)
+{
+    const std::string source = put("空闲动作/跳舞.gif", gif);
+    const auto result = InstallCustomImage(source, custom);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->entry, CharacterImageSet::Idle);
+    EXPECT_TRUE(result->installed);
+    EXPECT_EQ(result->bytes, gif);
+    EXPECT_EQ(installed(), std::vector<std::string>{"空闲.gif"});
+    EXPECT_EQ(FileBytes::read(custom + "/空闲.gif"), gif);
+    EXPECT_TRUE(fs::exists(source)) << "the dropped file stays where it was";
+}
+
+TEST_F(InstallCustomImageTest, APathWithoutAnActionWordInstallsNothing)
+{
+    EXPECT_FALSE(InstallCustomImage(put("pictures/dance.gif", gif), custom));
+    EXPECT_TRUE(installed().empty());
+}
+
+TEST_F(InstallCustomImageTest, AFileThatIsNoPictureIsRefusedAndTheOldPictureStays)
+{
+    const std::string before = BuiltInImage(CharacterImageSet::Eat);
+    FileBytes::write(custom + "/吃饭.gif", before);
+    for (const std::string &bytes : {std::string("not a picture at all"), std::string("GIF89a"), std::string()})
+        EXPECT_FALSE(InstallCustomImage(put("吃饭.gif", bytes), custom)) << bytes;
+    EXPECT_EQ(FileBytes::read(custom + "/吃饭.gif"), before);
+    EXPECT_FALSE(InstallCustomImage(dir.path().toStdString() + "/不存在/吃饭.gif", custom)) << "a missing file";
+}
+
+TEST_F(InstallCustomImageTest, TheLastOfTwoFilesForOneActionStays)
+{
+    const std::string first = put("a/坐.gif", gif);
+    const std::string second = put("b/坐.gif", BuiltInImage(CharacterImageSet::Sit));
+    ASSERT_TRUE(InstallCustomImage(first, custom));
+    ASSERT_TRUE(InstallCustomImage(second, custom));
+    EXPECT_EQ(FileBytes::read(custom + "/坐.gif"), BuiltInImage(CharacterImageSet::Sit));
+}
+
+TEST_F(InstallCustomImageTest, WithoutTheCustomFolderThePictureIsReadButNotInstalled)
+{
+    fs::remove_all(custom);
+    const auto result = InstallCustomImage(put("睡觉.gif", gif), custom);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->entry, CharacterImageSet::Sleep);
+    EXPECT_FALSE(result->installed);
+    EXPECT_FALSE(fs::exists(custom));
+}
+
+} // namespace
