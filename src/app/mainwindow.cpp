@@ -114,6 +114,7 @@ MainWindow::~MainWindow()
     // The workers of a press and of a screen shake draw on this window too.
     m_context.leftPressWorker.wait();
     m_context.screenShakeWorker.wait();
+    m_context.musicStartWorker.wait();
     m_view->setListener(nullptr);
     m_listener = nullptr;
     m_interaction.reset(); // waits for a left-press worker, which also uses the scene

@@ -78,5 +78,6 @@ struct AppContext {
     // Whoever owns the windows they draw on joins them earlier still (MainWindow's destructor).
     OwnedWorker leftPressWorker;   // one left press on a pet at a time
     OwnedWorker screenShakeWorker; // the screen shake of a refused press
+    OwnedWorker musicStartWorker;  // the music player's start
     std::jthread behaviourThread;
 };
