@@ -18,6 +18,7 @@ class BowlWidget;
 class ClockTimer;
 class ClockWidget;
 class DiaryFrame;
+class FullScreenHiding;
 class CursorConfiner;
 class OverlayUi;
 class PetInteraction;
@@ -66,6 +67,8 @@ public:
     ClockWidget *clockWidget() const { return m_clockWidget; }
     ClockTimer *clockTimer() const { return m_clockTimer.get(); }
     DiaryState &diary() { return m_diary; }
+    // The "全屏隐藏" switch and its state; the tray's checkable entry calls setEnabled.
+    FullScreenHiding *fullScreenHiding() const { return m_fullScreenHiding.get(); }
 
     // Fills the diary frame with the newest entry and shows it (the settings panel's new-diary picture
     // opens the diary this way).
@@ -92,6 +95,8 @@ private:
     void placeOnGround();
     void updateShapes();
     void checkCompositing();
+    void followScreens();
+    void coverScreen();
 
     AppContext &m_context;
     MainWindowOptions m_options;
@@ -108,6 +113,7 @@ private:
     std::unique_ptr<OverlayUi> m_ui;
     FileDropReceiver m_bowlDrop;
     std::unique_ptr<PetInteraction> m_interaction; // picking up, dragging, the panel, the bowl's keys
+    std::unique_ptr<FullScreenHiding> m_fullScreenHiding;
     SceneListener *m_listener = nullptr;
     std::vector<std::string> m_steps;
     bool m_finished = false;

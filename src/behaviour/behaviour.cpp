@@ -267,7 +267,11 @@ void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &c
     long long lastTick = clock.now();
     while (!stop.stop_requested()) {
         const long long now = clock.now();
-        if (now - lastTick >= TickMs) {
+        if (context.settings.steppedAside) {
+            // Hidden behind a full-screen window: nothing moves, and no missed tick is made up later.
+            lastTick = now;
+            clock.sleep(IdleWaitMs);
+        } else if (now - lastTick >= TickMs) {
             lastTick = now;
             BehaviourTick(context);
         } else {
