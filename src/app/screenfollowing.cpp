@@ -21,8 +21,8 @@ void MainWindow::followScreens()
         if (!screen)
             return;
         // The old primary screen's signals keep coming while it lives; only the current one counts.
-        connect(screen, &QScreen::geometryChanged, this, [this] { coverScreen(); }, Qt::UniqueConnection);
-        connect(screen, &QScreen::availableGeometryChanged, this, [this] { coverScreen(); }, Qt::UniqueConnection);
+        connect(screen, &QScreen::geometryChanged, this, &MainWindow::coverScreen, Qt::UniqueConnection);
+        connect(screen, &QScreen::availableGeometryChanged, this, &MainWindow::coverScreen, Qt::UniqueConnection);
         coverScreen();
     };
     connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, watchPrimary);
