@@ -34,7 +34,7 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
     Reply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::string(name).size()), name), &error));
     std::free(error);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // Screen number of the display name, as in ":0.1"; 0 when it names none.
@@ -54,7 +54,7 @@ xcb_window_t rootWindow(xcb_connection_t *c)
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int n = screenNumber(); n > 0 && it.rem > 1; --n)
         xcb_screen_next(&it);
-    return it.rem ? it.data->root : XCB_WINDOW_NONE;
+    return it.rem ? it.data->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 Reply<xcb_get_property_reply_t> property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
