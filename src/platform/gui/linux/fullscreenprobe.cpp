@@ -20,12 +20,21 @@ struct FreeDeleter {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
-xcb_connection_t *connection()
+// A connection of its own, opened on first use and kept: blocking for replies on the toolkit's connection
+// lets the library read the toolkit's events off the socket behind its back, delaying them.
+xcb_connection_t *connection(int &screen)
 {
-    if (!qGuiApp)
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
+    static int number = 0;
+    static xcb_connection_t *const c = [] {
+        xcb_connection_t *opened = xcb_connect(nullptr, &number);
+        if (xcb_connection_has_error(opened)) {
+            xcb_disconnect(opened);
+            return static_cast<xcb_connection_t *>(nullptr);
+        }
+        return opened;
+    }();
+    screen = number;
+    return c;
 }
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
@@ -37,22 +46,10 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-// Screen number of the display name, as in ":0.1"; 0 when it names none.
-int screenNumber()
-{
-    const char *display = std::getenv("DISPLAY");
-    if (!display)
-        return 0;
-    const std::string name(display);
-    const auto colon = name.rfind(':');
-    const auto dot = name.find('.', colon == std::string::npos ? 0 : colon);
-    return dot == std::string::npos ? 0 : std::atoi(name.c_str() + dot + 1);
-}
-
-xcb_window_t rootWindow(xcb_connection_t *c)
+xcb_window_t rootWindow(xcb_connection_t *c, int screen)
 {
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int n = screenNumber(); n > 0 && it.rem > 1; --n)
+    for (int n = screen; n > 0 && it.rem > 1; --n)
         xcb_screen_next(&it);
     return it.rem ? it.data->root : xcb_window_t{XCB_WINDOW_NONE};
 }
@@ -91,7 +88,11 @@ bool centreOnRoot(xcb_connection_t *c, xcb_window_t window, xcb_window_t root, Q
 
 bool FullScreenProbe::activeWindowFullScreen(const QRect &screen)
 {
-    xcb_connection_t *c = connection();
+    // Only where the toolkit itself runs on X.
+    if (!qGuiApp || !qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        return false;
+    int screenNumber = 0;
+    xcb_connection_t *c = connection(screenNumber);
     if (!c)
         return false;
     static const xcb_atom_t activeAtom = atom(c, "_NET_ACTIVE_WINDOW");
@@ -99,7 +100,7 @@ bool FullScreenProbe::activeWindowFullScreen(const QRect &screen)
     static const xcb_atom_t fullScreenAtom = atom(c, "_NET_WM_STATE_FULLSCREEN");
     if (activeAtom == XCB_ATOM_NONE || stateAtom == XCB_ATOM_NONE || fullScreenAtom == XCB_ATOM_NONE)
         return false;
-    const xcb_window_t root = rootWindow(c);
+    const xcb_window_t root = rootWindow(c, screenNumber);
     const auto active = property(c, root, activeAtom, XCB_ATOM_WINDOW, 1);
     if (!active || xcb_get_property_value_length(active.get()) < 4)
         return false;
