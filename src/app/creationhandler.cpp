@@ -222,6 +222,8 @@ void MainWindow::finishCreation()
     m_clockTimer->start();
     step("timer");
 
+    followScreens(); // and, on the screen it covers, full-screen windows
+
     m_finished = true;
     Q_EMIT created();
 }

@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "app/bowlwidget.h"
 #include "app/clocktimer.h"
+#include "app/fullscreenhiding.h"
 #include "app/overlayui.h"
 #include "platform/gui/systemcursorconfiner.h"
 #include "platform/gui/desktopservices.h"
@@ -84,6 +85,7 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     m_cursor = CreateCursorConfiner();
     m_context.cursor = m_cursor.get();
     m_interaction = std::make_unique<PetInteraction>(context);
+    m_fullScreenHiding = std::make_unique<FullScreenHiding>(context, this);
     setSceneListener(nullptr);
     connect(m_view, &SceneView::repainted, this, &MainWindow::updateShapes);
     connect(m_ui.get(), &OverlayUi::shapeChanged, this, &MainWindow::updateShapes);

@@ -19,6 +19,7 @@ class BowlWidget;
 class ClockTimer;
 class ClockWidget;
 class DiaryFrame;
+class FullScreenHiding;
 class CursorConfiner;
 class CustomiseWindow;
 class OverlayUi;
@@ -79,6 +80,8 @@ public:
 
     // Opens the customisation window (a new one each time; an open one is brought forward instead).
     void openCustomiseWindow();
+    // The "全屏隐藏" switch and its state; the tray's checkable entry calls setEnabled.
+    FullScreenHiding *fullScreenHiding() const { return m_fullScreenHiding.get(); }
 
     // Fills the diary frame with the newest entry and shows it (the settings panel's new-diary picture
     // opens the diary this way).
@@ -106,6 +109,8 @@ private:
     void placeOnGround();
     void updateShapes();
     void checkCompositing();
+    void followScreens();
+    void coverScreen();
 
     AppContext &m_context;
     MainWindowOptions m_options;
@@ -125,6 +130,7 @@ private:
     std::unique_ptr<TrayIcon> m_tray;
     FileDropReceiver m_bowlDrop;
     std::unique_ptr<PetInteraction> m_interaction; // picking up, dragging, the panel, the bowl's keys
+    std::unique_ptr<FullScreenHiding> m_fullScreenHiding;
     SceneListener *m_listener = nullptr;
     std::vector<std::string> m_steps;
     bool m_finished = false;

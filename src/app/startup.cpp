@@ -64,8 +64,10 @@ bool prepareFiles(AppContext &context, ConfigStore &config)
 int RunProgram(int argc, char **argv)
 {
     // Global positions and the input shape need X; under a Wayland session go through XWayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
+        std::fprintf(stderr, "deskpet: Wayland session: running through XWayland (QT_QPA_PLATFORM=xcb)\n");
+    }
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     QCommandLineParser parser;

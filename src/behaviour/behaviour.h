@@ -26,8 +26,8 @@ struct TickClock {
 };
 
 // The thread body: runs BehaviourTick whenever 50 ms have passed since the last tick started (at once
-// when a tick took longer), otherwise sleeps until the next tick is due; returns when stop is
-// requested, between ticks.
+// when a tick took longer), otherwise sleeps until the next tick is due; while settings.steppedAside it
+// only sleeps. Returns when stop is requested, between ticks.
 void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &clock);
 
 // One tick: eat the oldest dropped file, keep pet 1's satiety in 1-100, then for every pet copy its

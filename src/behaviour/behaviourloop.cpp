@@ -57,7 +57,11 @@ void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &c
     long long lastTick = clock.now();
     while (!stop.stop_requested()) {
         const long long now = clock.now();
-        if (now - lastTick >= BehaviourTickMs) {
+        if (context.settings.steppedAside) {
+            // Hidden behind a full-screen window: nothing moves, and no missed tick is made up later.
+            lastTick = now;
+            clock.sleep(BehaviourTickMs, stop);
+        } else if (now - lastTick >= BehaviourTickMs) {
             lastTick = now;
             BehaviourTick(context);
         } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Every key of the configuration file, once. Section "软件配置" keys are read with ReadSetting,
 // section "角色属性" keys with ReadAttribute.
 namespace SettingKeys {
@@ -14,6 +16,7 @@ inline constexpr const char *HungerMode = "饥饿模式";       // switch
 inline constexpr const char *PunishMode = "惩罚模式";       // switch
 inline constexpr const char *GuardEnabled = "桌宠守护";     // switch
 inline constexpr const char *Autostart = "开机自启";        // switch
+inline constexpr const char *FullScreenHide = "全屏隐藏";   // switch, on when absent (see IsFullScreenHideOn)
 inline constexpr const char *StoryShown = "CG剧情";         // "1" once the first start was handled
 inline constexpr const char *UseCustomCharacter = "是否使用自定角色"; // "1" = custom images
 inline constexpr const char *AttributeKey = "属性密钥";     // password of the enciphered section
@@ -35,4 +38,9 @@ inline constexpr const char *LastTime = "最后时间";
 inline constexpr const char *DefaultAttributeKey = "~~~~qor+vex+tam~~~~";
 inline constexpr const char *DefaultTimeSource = "http://www.baidu.com/";
 inline constexpr const char *DefaultWeatherService = "www.nmc.cn";
+// The full-screen switch came after files already existed: absent counts as on, else only "1" is on.
+inline bool IsFullScreenHideOn(const std::string &value)
+{
+    return value.empty() || value == "1";
+}
 } // namespace SettingKeys

@@ -32,6 +32,7 @@ struct AppSettings {
     Shared32 bowlWalking{0};
     Shared32 balloonShown{0};
     Shared32 firstRun{0};
+    Shared32 steppedAside{0}; // hidden for a full-screen window: the behaviour waits
 };
 
 // Primary-screen geometry the scene and the behaviour engine work in.

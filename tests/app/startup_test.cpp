@@ -58,3 +58,30 @@ TEST_F(StartupTest, FirstStartCreatesTheTreeAndSecondCopyRaisesTheFirst)
 }
 
 } // namespace
+
+namespace {
+
+// A Wayland session without a chosen Qt platform: the program goes through XWayland (here the test's X
+// server stands in for it) and says so; with a platform chosen it keeps that one and says nothing.
+TEST_F(StartupTest, UnderWaylandRunsThroughXWaylandAndSaysSo)
+{
+    const std::string note = "running through XWayland";
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "platform chosen" : "no platform chosen");
+        notFirstStart();
+        m_env.insert("WAYLAND_DISPLAY", "wayland-test-none"); // no such socket: only X can work
+        if (chosen)
+            m_env.insert("QT_QPA_PLATFORM", "xcb");
+        else
+            m_env.remove("QT_QPA_PLATFORM");
+        startProgram(m_program);
+        ASSERT_TRUE(waitFor([&] { return !run("xdotool", {"search", "--onlyvisible", "--name", "^ZQV2333$"}).empty(); }))
+            << "no overlay on the X server";
+        m_program.terminate();
+        ASSERT_TRUE(m_program.waitForFinished(10000));
+        const std::string errors = m_program.readAllStandardError().toStdString();
+        EXPECT_EQ(errors.find(note) != std::string::npos, !chosen) << errors;
+    }
+}
+
+} // namespace

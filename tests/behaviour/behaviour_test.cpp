@@ -388,6 +388,30 @@ TEST(BehaviourLoop, ALateTickIsFollowedAtOnceByTheNext)
     EXPECT_EQ(pet.y, 2 * 5);
 }
 
+TEST(BehaviourLoop, WaitsWhileSteppedAsideAndGoesOnWithoutCatchingUp)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, 0, Fall, 1);
+    w.context.settings.steppedAside = 1;
+    std::stop_source stop;
+    long long now = 1000;
+    int sleeps = 0;
+    TickClock clock{[&] { return now; },
+                    [&](int ms, std::stop_token) {
+                        now += ms;
+                        ++sleeps;
+                        if (sleeps == 20) { // 1000 ms hidden: nothing moved
+                            EXPECT_EQ(pet.y, 0);
+                            w.context.settings.steppedAside = 0;
+                        } else if (sleeps == 40) {
+                            stop.request_stop();
+                        }
+                    }};
+    BehaviourLoop(w.context, stop.get_token(), clock);
+    // Last seen hidden at +950 ms: ticks at +1000 ... +1950 ms, none made up for the hidden second.
+    EXPECT_EQ(pet.y, 2 * 20);
+}
+
 // The real thread against the window thread's own work: creating pets, dragging, removing clones,
 // dropping files. Run under TSan to check the locking.
 TEST(BehaviourThread, RunsBesideTheWindowThreadsWorkAndStopsAtATickBoundary)

@@ -1,0 +1,120 @@
+// The EWMH answer: the root window's _NET_ACTIVE_WINDOW, and _NET_WM_STATE_FULLSCREEN in that window's
+// _NET_WM_STATE. Every reply is taken with its error, so a window that vanished meanwhile is simply "no".
+
+#include "platform/gui/fullscreenwatch.h"
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void *p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// A connection of its own, opened on first use and kept: blocking for replies on the toolkit's connection
+// lets the library read the toolkit's events off the socket behind its back, delaying them.
+xcb_connection_t *connection(int &screen)
+{
+    static int number = 0;
+    static xcb_connection_t *const c = [] {
+        xcb_connection_t *opened = xcb_connect(nullptr, &number);
+        if (xcb_connection_has_error(opened)) {
+            xcb_disconnect(opened);
+            return static_cast<xcb_connection_t *>(nullptr);
+        }
+        return opened;
+    }();
+    screen = number;
+    return c;
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    xcb_generic_error_t *error = nullptr;
+    Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::string(name).size()), name), &error));
+    std::free(error);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+xcb_window_t rootWindow(xcb_connection_t *c, int screen)
+{
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int n = screen; n > 0 && it.rem > 1; --n)
+        xcb_screen_next(&it);
+    return it.rem ? it.data->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+Reply<xcb_get_property_reply_t> property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
+                                         uint32_t longs)
+{
+    xcb_generic_error_t *error = nullptr;
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, longs), &error));
+    std::free(error);
+    if (reply && (reply->type != type || reply->format != 32))
+        reply.reset();
+    return reply;
+}
+
+// The window's centre in root coordinates, if it still exists.
+bool centreOnRoot(xcb_connection_t *c, xcb_window_t window, xcb_window_t root, QPoint &centre)
+{
+    xcb_generic_error_t *error = nullptr;
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), &error));
+    std::free(error);
+    if (!geometry)
+        return false;
+    error = nullptr;
+    Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, root, 0, 0), &error));
+    std::free(error);
+    if (!origin)
+        return false;
+    centre = QPoint(origin->dst_x + geometry->width / 2, origin->dst_y + geometry->height / 2);
+    return true;
+}
+
+} // namespace
+
+bool FullScreenProbe::activeWindowFullScreen(const QRect &screen)
+{
+    // Only where the toolkit itself runs on X.
+    if (!qGuiApp || !qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        return false;
+    int screenNumber = 0;
+    xcb_connection_t *c = connection(screenNumber);
+    if (!c)
+        return false;
+    static const xcb_atom_t activeAtom = atom(c, "_NET_ACTIVE_WINDOW");
+    static const xcb_atom_t stateAtom = atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t fullScreenAtom = atom(c, "_NET_WM_STATE_FULLSCREEN");
+    if (activeAtom == XCB_ATOM_NONE || stateAtom == XCB_ATOM_NONE || fullScreenAtom == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t root = rootWindow(c, screenNumber);
+    const auto active = property(c, root, activeAtom, XCB_ATOM_WINDOW, 1);
+    if (!active || xcb_get_property_value_length(active.get()) < 4)
+        return false;
+    const xcb_window_t window = *static_cast<const xcb_window_t *>(xcb_get_property_value(active.get()));
+    if (window == XCB_WINDOW_NONE)
+        return false;
+    const auto state = property(c, window, stateAtom, XCB_ATOM_ATOM, 64);
+    if (!state)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(state.get()));
+    const int count = xcb_get_property_value_length(state.get()) / 4;
+    bool fullScreen = false;
+    for (int i = 0; i < count && !fullScreen; ++i)
+        fullScreen = atoms[i] == fullScreenAtom;
+    QPoint centre;
+    return fullScreen && centreOnRoot(c, window, root, centre) && screen.contains(centre);
+}
