@@ -1,6 +1,7 @@
 // The main window's side of the settings panel, the customisation window and the tray icon: what each
 // of their requests does.
 
+#include "app/fullscreenhiding.h"
 #include "app/companionwiring.h"
 #include "app/exitprogram.h"
 #include "app/mainwindow.h"
@@ -44,6 +45,8 @@ void MainWindow::loadSettingsPanel()
     });
     connect(m_tray.get(), &TrayIcon::diaryRequested, this, &MainWindow::OpenDiary);
     connect(m_tray.get(), &TrayIcon::exitRequested, this, [this] { ExitProgramFromPanel(m_context); });
+    m_tray->setFullScreenHideChecked(m_fullScreenHiding->enabled());
+    connect(m_tray.get(), &TrayIcon::fullScreenHideToggled, m_fullScreenHiding.get(), &FullScreenHiding::setEnabled);
 }
 
 CustomiseWindow *MainWindow::customiseWindow() const

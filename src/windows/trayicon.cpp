@@ -11,6 +11,11 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent), m_menu(new QMenu), m_icon
     m_menu->addAction(QStringLiteral("清除分身"), this, &TrayIcon::removeClonesRequested);
     m_menu->addAction(QStringLiteral("日记"), this, &TrayIcon::diaryRequested);
     m_menu->addSeparator();
+    // Hide the pets while a full-screen window (a video, a game) is in front.
+    m_fullScreenHide = m_menu->addAction(QStringLiteral("全屏隐藏"));
+    m_fullScreenHide->setCheckable(true);
+    connect(m_fullScreenHide, &QAction::triggered, this, &TrayIcon::fullScreenHideToggled);
+    m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("退出桌宠"), this, &TrayIcon::exitRequested);
 
     m_icon->setIcon(QIcon(QStringLiteral(":/ui/portrait.png")));
@@ -23,6 +28,11 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent), m_menu(new QMenu), m_icon
     });
     // Qt embeds the icon once a tray host is there, now or later, and takes it out when the host goes.
     m_icon->show();
+}
+
+void TrayIcon::setFullScreenHideChecked(bool on)
+{
+    m_fullScreenHide->setChecked(on);
 }
 
 TrayIcon::~TrayIcon()

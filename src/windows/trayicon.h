@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -17,6 +18,8 @@ public:
 
     QMenu *menu() const { return m_menu; }
     QSystemTrayIcon *icon() const { return m_icon; }
+    // Ticks the "全屏隐藏" entry without asking for a change.
+    void setFullScreenHideChecked(bool on);
 
 Q_SIGNALS:
     void panelRequested();
@@ -24,8 +27,10 @@ Q_SIGNALS:
     void removeClonesRequested();
     void diaryRequested();
     void exitRequested();
+    void fullScreenHideToggled(bool on); // the user ticked or unticked "全屏隐藏"
 
 private:
     QMenu *m_menu;
     QSystemTrayIcon *m_icon;
+    QAction *m_fullScreenHide;
 };
