@@ -2,6 +2,10 @@
 include(GNUInstallDirs)
 
 install(TARGETS deskpet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The companion programs, where the program looks for the copies it writes into its run directory
+# (under ASCII names: the Debian tools do not follow non-ASCII file names).
+install(PROGRAMS $<TARGET_FILE:pet_guard> DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/deskpet RENAME deskpet-guard)
+install(PROGRAMS $<TARGET_FILE:pet_music> DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/deskpet RENAME deskpet-music)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/deskpet.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The icon in every size the asset generator draws, as the hicolor theme lays them out.
 file(GLOB PET_ICONS ${PROJECT_SOURCE_DIR}/assets/icons/deskpet-*.png)

@@ -12,7 +12,10 @@ namespace fs = std::filesystem;
 std::string CompanionSource(const std::string &name, const std::string &executableDir)
 {
     const fs::path dir(executableDir);
-    for (const fs::path &candidate : {dir / name, dir.parent_path() / "libexec" / "deskpet" / name}) {
+    const std::string installed = name == CompanionNames::Guard         ? CompanionNames::InstalledGuard
+                                  : name == CompanionNames::MusicPlayer ? CompanionNames::InstalledMusicPlayer
+                                                                        : name;
+    for (const fs::path &candidate : {dir / name, dir.parent_path() / "libexec" / "deskpet" / installed}) {
         std::error_code ec;
         if (fs::is_regular_file(candidate, ec))
             return candidate.string();

@@ -7,8 +7,8 @@ struct AppPaths;
 // The companion programs' files in binDir. The build puts them beside the pet's executable; an installed
 // pet finds them beside itself or in ../libexec/deskpet.
 
-// Where the companion program called name is found for a pet whose executable lies in executableDir;
-// empty when it is in neither place.
+// Where the companion program called name is found for a pet whose executable lies in executableDir:
+// beside it, or in ../libexec/deskpet under its installed name; empty when it is in neither place.
 std::string CompanionSource(const std::string &name, const std::string &executableDir);
 // Copies the executable at source to target, replacing any file: written under a temporary name and
 // renamed over target, so a copy of the old file that is running keeps its image intact. Returns success.

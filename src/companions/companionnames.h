@@ -4,6 +4,10 @@
 namespace CompanionNames {
 inline constexpr const char *Guard = "桌宠_守护";
 inline constexpr const char *MusicPlayer = "桌宠_音乐";
+// Names of the installed copies in <prefix>/libexec/deskpet, ASCII so that packaging tools handle them;
+// the copies written into the run directory take the names above.
+inline constexpr const char *InstalledGuard = "deskpet-guard";
+inline constexpr const char *InstalledMusicPlayer = "deskpet-music";
 // File in binDir where the pet records, just before it ends on purpose, its process id, so the guard
 // can tell an intended end (exit, restart) from a crash or a kill.
 inline constexpr const char *IntendedEndFile = ".桌宠_正常结束";
