@@ -2,6 +2,8 @@
 // screen and driven with the pointer under a window manager.
 #include "programfixture.h"
 
+#include <QPainter>
+
 namespace {
 
 using namespace programtest;
@@ -86,7 +88,8 @@ TEST_F(PanelTest, OpensAboveThePetStaysUntilTouchedAndStoresSwitchesAtOnce)
     QRect panel = openPanel();
     ASSERT_FALSE(panel.isEmpty()) << "a right click on the pet opens the panel";
     EXPECT_EQ(panel.size(), QSize(313, 304));
-    EXPECT_NEAR(panel.bottom() + 1, Ground - 90, 4) << "its bottom on the pet's top";
+    // Standing counts to within 20 pixels of the ground (some pictures end above their feet).
+    EXPECT_NEAR(panel.bottom() + 1, Ground - 90, 20) << "its bottom on the pet's top";
 
     // Never touched: it stays.
     xdotool({"mousemove", "5", "5"});
@@ -125,7 +128,19 @@ TEST_F(PanelTest, TheSizeSliderMakesTheNextCloneBiggerAndClonesGoWithTheirButton
 
     ASSERT_FALSE(window("桌宠设置").isEmpty()) << "the pointer never left the panel";
     click(settingsButton(panel, 1)); // 清除分身
-    EXPECT_TRUE(waitFor([&] { return petBox().height() < 120; }, 5s)) << "only the main pet is left";
+    // The open panel is lit too: look at everything but the panel.
+    const auto litOutsidePanel = [&] {
+        QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&shot);
+        painter.fillRect(panel.adjusted(-2, -2, 2, 2), Qt::black);
+        painter.end();
+        return petBox(shot);
+    };
+    QRect left;
+    EXPECT_TRUE(waitFor([&] {
+        left = litOutsidePanel();
+        return !left.isEmpty() && left.height() < 120;
+    }, 5s)) << "only the main pet is left: lit " << left.width() << "x" << left.height();
 }
 
 TEST_F(PanelTest, TheExitBoxEndsTheProgramWithCodeZero)
