@@ -64,10 +64,12 @@ protected:
     QRect openPanel()
     {
         QRect panel;
-        for (int attempt = 0; attempt < 4 && panel.isEmpty(); ++attempt) {
+        // A walking pet may have left the spot by the time the click lands (more often in the slower
+        // sanitizer builds): try again from where it is now.
+        for (int attempt = 0; attempt < 10 && panel.isEmpty(); ++attempt) {
             const QRect pet = waitUntilStandingClear();
             click(pet.center(), "3");
-            waitFor([&] { return !(panel = window("桌宠设置")).isEmpty(); }, 2s);
+            waitFor([&] { return !(panel = window("桌宠设置")).isEmpty(); }, 3s);
         }
         return panel;
     }
