@@ -71,14 +71,16 @@ TEST_F(ClockDiaryTest, TheFullHourShowsTheWeatherAndTheDiaryPages)
     config.WriteSetting("时间源", server.url("/"));
     config.WriteSetting("天气服务", server.host());
     config.WriteSetting("整点报时", "1");
-    startAt("2024-05-06 11:59:52");
+    // Far enough before the hour that a slow start (the sanitizer build) still has its timer running
+    // when the hour comes: a missed second 0 is not made up.
+    startAt("2024-05-06 11:59:35");
 
     // On the full hour the widget slides to the top centre with the weather.
     QImage shot;
     ASSERT_TRUE(waitFor([&] {
         shot = screenshot().convertToFormat(QImage::Format_RGB32);
         return colourAt(shot, ClockLeft + 250, 62, ClockBackground);
-    }, 30s)) << "the widget at the top centre";
+    }, 60s)) << "the widget at the top centre";
     EXPECT_EQ(stationRequests.load(), 1);
     EXPECT_TRUE(hasText(shot, {ClockLeft + 8, 2 + 48, 72, 32})) << "the province";
     EXPECT_TRUE(hasText(shot, {ClockLeft + 56, 2 + 80, 56, 24})) << "the temperature";
