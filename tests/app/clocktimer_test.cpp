@@ -2,6 +2,7 @@
 // service on 127.0.0.1: what a tick shows and stores, and that a silent server never holds the window.
 #include "../clock/testservers.h"
 #include "../support/testapplication.h"
+#include "../support/waituntil.h"
 #include "core/appcontext.h"
 #include "app/runpaths.h"
 #include "app/clocktimer.h"
@@ -22,14 +23,7 @@ namespace {
 
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return WaitUntilWhileHandlingEvents(done, timeoutMs);
 }
 
 class ClockTimerTest : public ::testing::Test {

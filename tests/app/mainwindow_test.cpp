@@ -7,6 +7,7 @@
 #include "app/bowlwidget.h"
 #include "app/mainwindow.h"
 #include "../support/testapplication.h"
+#include "../support/waituntil.h"
 #include "app/overlayui.h"
 #include "config/configstore.h"
 #include "config/settingkeys.h"
@@ -38,14 +39,7 @@ namespace {
 
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return WaitUntilWhileHandlingEvents(done, timeoutMs);
 }
 
 void settle(int ms)
