@@ -25,13 +25,9 @@ protected:
     // Starts the program with its clock at localTime (UTC), running on from there.
     void startAt(const char *localTime)
     {
-        const QProcessEnvironment plain = m_env;
-        m_env.insert("LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1");
-        m_env.insert("FAKETIME", QStringLiteral("@") + localTime);
-        m_env.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1"); // Qt's timers keep real intervals
-        m_env.insert("TZ", "UTC");
-        startProgram(m_program);
-        m_env = plain;
+        QProcessEnvironment utc;
+        utc.insert("TZ", "UTC");
+        startUnderFakeTime(QStringLiteral("@") + localTime, utc);
     }
 
     static bool colourAt(const QImage &shot, int x, int y, const QColor &colour)

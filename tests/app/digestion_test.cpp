@@ -30,15 +30,9 @@ protected:
     // they go by the monotonic clock, which stays real) and a locale with a 24-hour clock.
     void startAtFixedTime()
     {
-        const QProcessEnvironment plain = m_env;
-        m_env.insert("LD_PRELOAD", FAKETIME_LIB);
-        m_env.insert("FAKETIME", "2024-05-06 14:30:00");
-        m_env.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
-        m_env.insert("LC_ALL", "C.UTF-8");
-        // A sanitized build wants its runtime first; the preloaded clock comes before it here.
-        m_env.insert("ASAN_OPTIONS", m_env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-        startProgram(m_program);
-        m_env = plain;
+        QProcessEnvironment locale;
+        locale.insert("LC_ALL", "C.UTF-8");
+        startUnderFakeTime("2024-05-06 14:30:00", locale);
     }
 
     bool petShown()

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 
 namespace programtest {
@@ -87,6 +88,12 @@ protected:
 
     void TearDown() override
     {
+        // A failure is easier to read knowing whether the program was still there, and what it said.
+        if (HasFailure() && !m_program.program().isEmpty()) {
+            m_program.waitForReadyRead(0);
+            std::cerr << "program " << (m_program.state() == QProcess::NotRunning ? "had ended" : "still ran")
+                      << "; its standard error:\n" << m_program.readAllStandardError().toStdString() << '\n';
+        }
         for (QProcess *p : {&m_program, &m_second, &m_wm, &m_xvfb}) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
@@ -116,6 +123,22 @@ protected:
         p.setWorkingDirectory(QString::fromStdString(m_root.string()));
         p.start(QString::fromStdString((m_runDir / "deskpet").string()), {});
         ASSERT_TRUE(p.waitForStarted());
+    }
+
+    // Starts the program with its wall clock set by libfaketime (fakeTime in its FAKETIME form: "@..."
+    // runs on from the given time, a plain time stands still). Timers keep real intervals: the monotonic
+    // clock is left alone. A sanitized build wants its runtime first in the library list; the preloaded
+    // clock comes before it here, so that check is turned off.
+    void startUnderFakeTime(const QString &fakeTime, const QProcessEnvironment &extra = {})
+    {
+        const QProcessEnvironment plain = m_env;
+        m_env.insert("LD_PRELOAD", FAKETIME_LIB);
+        m_env.insert("FAKETIME", fakeTime);
+        m_env.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+        m_env.insert("ASAN_OPTIONS", m_env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+        m_env.insert(extra);
+        startProgram(m_program);
+        m_env = plain;
     }
 
     // Settings as a user left them before this start: not the first start, plus the given switches.
