@@ -13,6 +13,7 @@
 #include "companions/guardcontrol.h"
 #include "needs/droppings.h"
 #include "platform/gui/desktopservices.h"
+#include "platform/gui/systemcursorconfiner.h"
 #include "behaviour/behaviour.h"
 #include "scene/loadimageset.h"
 #include "pets/pets.h"
@@ -62,9 +63,11 @@ void MainWindow::creationHandler()
     m_bowlDrop.Register(m_bowl, [this](const std::string &path) { dropOnBowl(path); });
     step("bowl drop target");
 
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QScreen &primary = *QGuiApplication::primaryScreen();
+    const QRect screen = primary.geometry();
     m_context.screen.screenWidth = screen.width();
     m_context.screen.screenHeight = screen.height();
+    m_cursor->setScreen(primary); // a flight holds the pointer on the pets of this screen
     step("screen size");
 
     // The three locks live in AppContext from its creation on.

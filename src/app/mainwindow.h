@@ -20,7 +20,7 @@ class ClockTimer;
 class ClockWidget;
 class DiaryFrame;
 class FullScreenHiding;
-class CursorConfiner;
+class SystemCursorConfiner;
 class CustomiseWindow;
 class OverlayUi;
 class PetInteraction;
@@ -116,7 +116,7 @@ private:
     MainWindowOptions m_options;
     std::unique_ptr<SceneModel> m_model;
     std::unique_ptr<QtSoundPlayer> m_sounds;
-    std::unique_ptr<CursorConfiner> m_cursor; // holds the pointer during a punishment flight
+    std::unique_ptr<SystemCursorConfiner> m_cursor; // holds the pointer during a punishment flight
     SceneView *m_view = nullptr;
     BowlWidget *m_bowl = nullptr;
     QLabel *m_diaryEnd = nullptr;

@@ -8,6 +8,7 @@
 #include "config/settingkeys.h"
 #include "core/appcontext.h"
 #include "pets/screenbounds.h"
+#include "platform/gui/systemcursorconfiner.h"
 #include "scene/sceneview.h"
 #include "windows/clockwidget.h"
 
@@ -35,6 +36,7 @@ void MainWindow::coverScreen()
     const QScreen *primary = QGuiApplication::primaryScreen();
     if (!primary)
         return;
+    m_cursor->setScreen(*primary);
     const QRect screen = primary->geometry();
     if (screen.isEmpty() || screen == geometry())
         return;

@@ -7,7 +7,8 @@
 class QWindow;
 
 // The shape of a see-through overlay window: where it takes clicks and, without a compositing manager,
-// where it is drawn at all. Rectangles are in window pixels. Every call does nothing where the window
+// where it is drawn at all. Rectangles are in the window's logical pixels; each covers every device pixel
+// it touches, and only the part inside the window counts. Every call does nothing where the window
 // system has no shapes (isSupported() false).
 namespace OverlayShape {
 // Whether shapes can be set (an X11 display with the shape extension).

@@ -7,8 +7,11 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include "platform/gui/devicepixels.h"
 
 namespace {
 
@@ -31,9 +34,14 @@ void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &
     xcb_connection_t *c = connection();
     if (!window || !c || !hasShapeExtension(c))
         return;
+    // The X window counts device pixels. What lies outside the window does nothing, and what lies far
+    // outside would wrap around X's 16-bit coordinates onto it: such parts are cut off.
+    const qreal ratio = window->devicePixelRatio();
+    const QRect inside(0, 0, INT16_MAX, INT16_MAX);
     std::vector<xcb_rectangle_t> xrects;
     xrects.reserve(rects.size());
-    for (const QRect &r : rects) {
+    for (const QRect &logical : rects) {
+        const QRect r = DevicePixels::scaledOutward(logical, ratio).intersected(inside);
         if (r.isEmpty())
             continue;
         xrects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), static_cast<uint16_t>(r.width()),

@@ -1,16 +1,21 @@
 #include "platform/gui/systemcursorconfiner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
 #include <xcb/xcb.h>
 
+#include <QScreen>
+
+#include "platform/gui/devicepixels.h"
+
 namespace {
 
-// A connection of its own, so the grab does not depend on the toolkit's connection or thread: a 1x1
+// A connection of its own, so the grab does not depend on the toolkit's connection or thread: a small
 // input-only window is the confine-to window of an active pointer grab, moved with each call; the X
 // server keeps the pointer inside it and drops the grab when this connection closes.
-class X11CursorConfiner final : public CursorConfiner {
+class X11CursorConfiner final : public SystemCursorConfiner {
 public:
     X11CursorConfiner()
     {
@@ -42,19 +47,32 @@ public:
 
     bool canConfineCursor() const override { return m_connection != nullptr; }
 
+    void setScreen(const QScreen &screen) override
+    {
+        const QPoint origin = screen.geometry().topLeft();
+        const qreal ratio = screen.devicePixelRatio();
+        std::lock_guard lock(m_mutex);
+        m_origin = origin;
+        m_ratio = ratio;
+    }
+
     bool confine(int left, int top, int width, int height) override
     {
         std::lock_guard lock(m_mutex);
         if (!m_connection)
             return false;
-        const uint32_t geometry[] = {static_cast<uint32_t>(left), static_cast<uint32_t>(top),
-                                     static_cast<uint32_t>(width < 1 ? 1 : width),
-                                     static_cast<uint32_t>(height < 1 ? 1 : height)};
+        const QRect onRoot =
+            DevicePixels::scaledOutward(QRect(left, top, std::max(1, width), std::max(1, height)), m_ratio)
+                .translated(m_origin);
+        // X takes the position as signed and the size as unsigned 16-bit values in a 32-bit field.
+        const uint32_t geometry[] = {static_cast<uint32_t>(static_cast<int16_t>(onRoot.x())),
+                                     static_cast<uint32_t>(static_cast<int16_t>(onRoot.y())),
+                                     static_cast<uint32_t>(onRoot.width()), static_cast<uint32_t>(onRoot.height())};
         if (!m_window) {
             m_window = xcb_generate_id(m_connection);
             const uint32_t overrideRedirect = 1;
-            xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, static_cast<int16_t>(left),
-                              static_cast<int16_t>(top), static_cast<uint16_t>(geometry[2]),
+            xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, static_cast<int16_t>(onRoot.x()),
+                              static_cast<int16_t>(onRoot.y()), static_cast<uint16_t>(geometry[2]),
                               static_cast<uint16_t>(geometry[3]), 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                               XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
         }
@@ -101,11 +119,13 @@ private:
     xcb_window_t m_root = 0;
     xcb_window_t m_window = 0;
     bool m_grabbed = false;
+    QPoint m_origin;    // the rules' screen on the root window, in device pixels
+    qreal m_ratio = 1;  // device pixels per logical pixel there
 };
 
 } // namespace
 
-std::unique_ptr<CursorConfiner> CreateCursorConfiner()
+std::unique_ptr<SystemCursorConfiner> CreateCursorConfiner()
 {
     return std::make_unique<X11CursorConfiner>();
 }
