@@ -6,7 +6,8 @@
 
 // Whether the window the user works in covers a screen as a full-screen window.
 namespace FullScreenProbe {
-// True when the active window is full screen and its centre lies inside screen (global pixels).
+// True when the active window is full screen and its centre lies inside screen (the toolkit's global
+// logical pixels).
 // False where the window system cannot tell.
 bool activeWindowFullScreen(const QRect &screen);
 } // namespace FullScreenProbe

@@ -4,6 +4,7 @@
 #include "platform/gui/fullscreenwatch.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include "platform/gui/devicepixels.h"
 
 namespace {
 
@@ -116,5 +119,9 @@ bool FullScreenProbe::activeWindowFullScreen(const QRect &screen)
     for (int i = 0; i < count && !fullScreen; ++i)
         fullScreen = atoms[i] == fullScreenAtom;
     QPoint centre;
-    return fullScreen && centreOnRoot(c, window, root, centre) && screen.contains(centre);
+    if (!fullScreen || !centreOnRoot(c, window, root, centre))
+        return false;
+    // The screen comes in the toolkit's logical pixels, the centre in the root window's device pixels.
+    const QScreen *on = QGuiApplication::screenAt(screen.center());
+    return (on ? DevicePixels::globalOnRoot(screen, *on) : screen).contains(centre);
 }
