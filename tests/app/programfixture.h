@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 
 #include <chrono>
 #include <filesystem>
@@ -42,8 +43,9 @@ bool waitFor(F condition, std::chrono::milliseconds limit = 15s)
 
 class ProgramFixture : public ::testing::Test {
 protected:
-    // Starts the X server (and openbox when withWindowManager) and prepares the run directory.
-    void startDisplay(bool withWindowManager)
+    // Starts the X server (and openbox when withWindowManager) and prepares the run directory. The root
+    // window is screen pixels large.
+    void startDisplay(bool withWindowManager, QSize screen = {ScreenWidth, ScreenHeight})
     {
         m_root = fs::temp_directory_path() /
                  ("program-" + std::to_string(::getpid()) + "-" +
@@ -60,7 +62,7 @@ protected:
         // The server picks a free display number itself and writes it to its standard output, so a
         // user's session is never touched.
         m_xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0",
-                              QStringLiteral("%1x%2x24").arg(ScreenWidth).arg(ScreenHeight), "-br", "-noreset",
+                              QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), "-br", "-noreset",
                               "-nolisten", "tcp"});
         ASSERT_TRUE(m_xvfb.waitForStarted(5000));
         QByteArray number;
