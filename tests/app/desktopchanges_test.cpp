@@ -65,6 +65,7 @@ struct FullScreenCase {
     const char *name;
     const char *stored; // the switch as stored; nullptr: absent
     bool hides;
+    int scale = 1;      // QT_SCALE_FACTOR: the program's pixels against the screen's
 };
 
 class FullScreenTest : public DesktopChangesTest, public ::testing::WithParamInterface<FullScreenCase> {};
@@ -76,6 +77,7 @@ TEST_P(FullScreenTest, AFullScreenWindowHidesTheOverlayOnlyWithTheSwitchOn)
     notFirstStart();
     if (c.stored)
         config.WriteSetting("全屏隐藏", c.stored);
+    m_env.insert("QT_SCALE_FACTOR", QString::number(c.scale));
     startProgram(m_program);
     ASSERT_TRUE(waitFor([&] { return overlayShown() && !petBox().isEmpty(); }, 30s));
 
@@ -107,7 +109,8 @@ TEST_P(FullScreenTest, AFullScreenWindowHidesTheOverlayOnlyWithTheSwitchOn)
 INSTANTIATE_TEST_SUITE_P(Switch, FullScreenTest,
                          ::testing::Values(FullScreenCase{"Absent", nullptr, true}, FullScreenCase{"On", "1", true},
                                            FullScreenCase{"Off", "0", false},
-                                           FullScreenCase{"AnythingElse", "yes", false}),
+                                           FullScreenCase{"AnythingElse", "yes", false},
+                                           FullScreenCase{"OnScaledTwice", "1", true, 2}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
