@@ -23,13 +23,16 @@ protected:
     void SetUp() override
     {
         const Desktop &d = GetParam();
+        // Each monitor is as large in logical pixels as the other tests' screen, so the pet has as much
+        // room to walk (on a small one it soon stands behind its bowl).
         const int monitors = d.primaryOnTheRight ? 2 : 1;
-        startDisplay(false, {ScreenWidth * monitors, ScreenHeight});
-        m_primary = QRect(ScreenWidth * (monitors - 1), 0, ScreenWidth, ScreenHeight);
+        const int width = ScreenWidth * d.scale, height = ScreenHeight * d.scale;
+        startDisplay(false, {width * monitors, height});
+        m_primary = QRect(width * (monitors - 1), 0, width, height);
         if (d.primaryOnTheRight) {
             // The server's one output becomes the primary monitor on the right; a second monitor to its left.
-            const QString mm = QStringLiteral("%1/339x%2/212").arg(ScreenWidth).arg(ScreenHeight);
-            run("xrandr", {"--setmonitor", "*right", mm + QStringLiteral("+%1+0").arg(ScreenWidth), "screen"});
+            const QString mm = QStringLiteral("%1/339x%2/212").arg(width).arg(height);
+            run("xrandr", {"--setmonitor", "*right", mm + QStringLiteral("+%1+0").arg(width), "screen"});
             run("xrandr", {"--setmonitor", "left", mm + "+0+0", "none"});
             ASSERT_NE(run("xrandr", {"--listmonitors"}).find("Monitors: 2"), std::string::npos);
         }
