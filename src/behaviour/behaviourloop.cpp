@@ -10,8 +10,33 @@
 #include <condition_variable>
 #include <mutex>
 
+namespace {
+
+// The step's changes are shown together when it ends, also when a rule throws.
+class StepScope {
+public:
+    explicit StepScope(Scene *scene) : m_scene(scene)
+    {
+        if (m_scene)
+            m_scene->beginStep();
+    }
+    ~StepScope()
+    {
+        if (m_scene)
+            m_scene->endStep();
+    }
+    StepScope(const StepScope &) = delete;
+    StepScope &operator=(const StepScope &) = delete;
+
+private:
+    Scene *m_scene;
+};
+
+} // namespace
+
 void BehaviourTick(AppContext &context)
 {
+    const StepScope step(context.scene);
     bool queued = false;
     {
         std::lock_guard lock(context.eatQueueLock);

@@ -39,6 +39,11 @@ public:
     // 0 none, 1 mirrored left-right, 2 upside down, 3 both.
     virtual void setFlip(int id, int mode) = 0;
     virtual void redrawArea(int x, int y, int width, int height) = 0;
+
+    // A behaviour step brackets its changes with these: everything changed in between, and every frame
+    // due about then, is shown together once the step ends, in one paint. The default does nothing.
+    virtual void beginStep() {}
+    virtual void endStep() {}
 };
 
 // The keys the scene reports: the arrows, which slide the bowl. Other keys are not reported.

@@ -162,7 +162,31 @@ void SceneModel::markDirty(const Object &object)
 
 void SceneModel::notify()
 {
-    if (m_changed)
+    if (m_stepDepth > 0)
+        m_stepChanged = true; // told once, when the step ends
+    else if (m_changed)
+        m_changed();
+}
+
+void SceneModel::beginStep()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_stepDepth;
+}
+
+void SceneModel::endStep()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_stepDepth == 0 || --m_stepDepth > 0)
+        return;
+    const bool playing = std::any_of(m_objects.begin(), m_objects.end(),
+                                     [](const auto &entry) { return entry.second->playing; });
+    if (!m_stepChanged && !playing)
+        return;
+    m_stepChanged = false;
+    if (m_stepped)
+        m_stepped();
+    else if (m_changed)
         m_changed();
 }
 
@@ -170,6 +194,12 @@ void SceneModel::setChangeCallback(std::function<void()> callback)
 {
     std::lock_guard lock(m_mutex);
     m_changed = std::move(callback);
+}
+
+void SceneModel::setStepCallback(std::function<void()> callback)
+{
+    std::lock_guard lock(m_mutex);
+    m_stepped = std::move(callback);
 }
 
 int SceneModel::createObject(int x, int y, bool visible)

@@ -45,10 +45,16 @@ public:
     void nextFrame(int id) override;
     void setFlip(int id, int mode) override;
     void redrawArea(int x, int y, int width, int height) override;
+    void beginStep() override;
+    void endStep() override;
 
     // Called (from whichever thread changed the model, with the model locked) whenever there is
     // something new to paint. It must only post work, never block or call back into the model.
     void setChangeCallback(std::function<void()> callback);
+    // Called instead, once, when a step ends (see Scene::beginStep) after changes, or while anything
+    // plays: the step's wake-up is also the animation's. Changes during a step do not call the change
+    // callback. Without a step callback the change callback is called.
+    void setStepCallback(std::function<void()> callback);
 
     // The animation clock: steps every playing object whose frame is due at the model clock's now, or
     // within lookaheadMs of it (so frames due soon are painted with the changes of now). Returns the
@@ -111,5 +117,8 @@ private:
     int m_nextId = 1;
     std::vector<QRect> m_dirty;
     std::function<void()> m_changed;
+    std::function<void()> m_stepped;
+    int m_stepDepth = 0;       // steps under way (nested or from several threads)
+    bool m_stepChanged = false; // something changed during the steps under way
     mutable std::map<MaskKey, Mask> m_masks;
 };

@@ -30,6 +30,11 @@ constexpr int ChangeBatchMs = 8;
 // scattered times are painted together, the wakes fall into a steady rhythm of their own, and changes
 // painted in between (moving pets) take the frames along instead of costing a paint of their own.
 constexpr int FrameLookaheadMs = 25;
+// While behaviour steps come (every 50 ms), each takes along the frames due within FrameLookaheadMs of
+// it, so the clock does not wake for frames on its own: it waits this long for the next step and
+// takes over only when the steps have stopped.
+constexpr int StepsRunningMs = 120;
+constexpr int StepFallbackMs = 60;
 
 QRegion repaintRegion(const std::vector<QRect> &dirty, const QRect &bounds)
 {
@@ -94,12 +99,18 @@ SceneView::SceneView(SceneModel &model, QWidget *parent) : QWidget(parent), m_mo
     m_animation.setTimerType(Qt::PreciseTimer);
     connect(&m_animation, &QTimer::timeout, this, &SceneView::flush);
     m_model.setChangeCallback([this] { scheduleFlush(); });
+    m_model.setStepCallback([this] {
+        // The step's one wake-up of this thread: paint at once, nothing left to gather.
+        if (!m_stepQueued.exchange(true))
+            QMetaObject::invokeMethod(this, [this] { stepEnded(); }, Qt::QueuedConnection);
+    });
     scheduleFlush();
 }
 
 SceneView::~SceneView()
 {
     m_model.setChangeCallback({});
+    m_model.setStepCallback({});
 }
 
 void SceneView::scheduleFlush()
@@ -116,6 +127,13 @@ void SceneView::wakeWithin(int ms)
         m_animation.start(ms);
 }
 
+void SceneView::stepEnded()
+{
+    m_stepQueued = false;
+    m_sinceStep.start();
+    flush();
+}
+
 void SceneView::flush()
 {
     m_flushQueued = false;
@@ -125,10 +143,14 @@ void SceneView::flush()
         update(repaintRegion(dirty, rect()));
         Q_EMIT repainted();
     }
-    if (nextDue >= 0) {
-        const std::int64_t wake = nextDue + FrameLookaheadMs;
-        wakeWithin(static_cast<int>(std::max<std::int64_t>(wake - m_model.now(), 1)));
+    if (nextDue < 0) {
+        m_animation.stop();
+        return;
     }
+    std::int64_t wait = nextDue + FrameLookaheadMs - m_model.now();
+    if (m_sinceStep.isValid() && m_sinceStep.elapsed() < StepsRunningMs)
+        wait = std::max<std::int64_t>(wait, StepFallbackMs);
+    m_animation.start(static_cast<int>(std::max<std::int64_t>(wait, 1)));
 }
 
 void SceneView::paintEvent(QPaintEvent *event)

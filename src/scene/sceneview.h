@@ -51,6 +51,7 @@ protected:
 
 private:
     void scheduleFlush();
+    void stepEnded();
     void wakeWithin(int ms);
     void hover(QPoint pos);
 
@@ -58,6 +59,8 @@ private:
     SceneListener *m_listener = nullptr;
     QTimer m_animation; // the one clock of every animated object, also waking for changes
     std::atomic<bool> m_flushQueued{false};
+    std::atomic<bool> m_stepQueued{false};
+    QElapsedTimer m_sinceStep; // since the last behaviour step was shown; invalid before the first
     int m_hoverId = 0;
     int m_pressedId = 0;
 };
