@@ -29,21 +29,31 @@
 #include <QRegion>
 #include <QWindow>
 
+#include <map>
+
 namespace {
 
 // Input shape tiles: clicks within a few pixels of a picture still reach it, and the shape stays short.
 constexpr int InputTile = 16;
 constexpr int CompositorCheckMs = 2000;
 
-// The opaque part of a widget's picture as rectangles in the window, for the bounding shape.
-void addOpaqueArea(const QWidget *widget, const QPixmap &pixmap, std::vector<QRect> &rects)
+// The opaque part of a widget's picture as rectangles in the window, for the bounding shape. The mask
+// of a picture is made once: the shape is updated on every repaint, the pictures rarely change.
+void addOpaqueArea(const QWidget *widget, const QPixmap &pixmap, std::vector<QRect> &rects,
+                   std::map<qint64, std::vector<QRect>> &masks)
 {
     if (!pixmap.hasAlphaChannel()) {
         rects.push_back(widget->geometry());
         return;
     }
-    const QRegion region(pixmap.mask());
-    for (const QRect &r : region)
+    auto it = masks.find(pixmap.cacheKey());
+    if (it == masks.end()) {
+        if (masks.size() > 32)
+            masks.clear(); // a few pictures take turns; anything beyond is gone for good
+        const QRegion region(pixmap.mask());
+        it = masks.emplace(pixmap.cacheKey(), std::vector<QRect>(region.begin(), region.end())).first;
+    }
+    for (const QRect &r : it->second)
         rects.push_back(r.translated(widget->pos()).intersected(widget->geometry()));
 }
 
@@ -199,7 +209,7 @@ void MainWindow::updateShapes()
         // The whole box takes clicks and drops, even where its picture is transparent or missing.
         input.push_back(widget->geometry());
         if (!m_composited && (solid || !pixmap.isNull()))
-            addOpaqueArea(widget, pixmap, bounding);
+            addOpaqueArea(widget, pixmap, bounding, m_pictureMasks);
     }
     if (input != m_inputShape) {
         OverlayShape::setInputShape(window, input);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,4 +141,5 @@ private:
     bool m_composited = true;
     QTimer m_compositorCheck;
     std::vector<QRect> m_inputShape, m_boundingShape;
+    std::map<qint64, std::vector<QRect>> m_pictureMasks; // opaque rectangles by QPixmap::cacheKey
 };
