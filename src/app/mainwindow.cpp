@@ -109,6 +109,9 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     OverlayShape::setInputShape(windowHandle(), {});
     if (!m_composited)
         OverlayShape::setBoundingShape(windowHandle(), {});
+    // Without a compositing manager every picture comes with a new shape; when the X server falls behind
+    // with them, pictures are shown less often instead of piling up.
+    m_view->setPaintGate([this] { return m_composited || OverlayShape::serverCaughtUp(); });
     m_compositorCheck.setInterval(CompositorCheckMs);
     connect(&m_compositorCheck, &QTimer::timeout, this, &MainWindow::checkCompositing);
 

@@ -35,6 +35,9 @@ constexpr int FrameLookaheadMs = 25;
 // takes over only when the steps have stopped.
 constexpr int StepsRunningMs = 120;
 constexpr int StepFallbackMs = 60;
+// How soon a paint held back by the gate is tried again when no step comes first: polling faster only
+// adds wake-ups while the server is busy.
+constexpr int GateRetryMs = 25;
 
 QRegion repaintRegion(const std::vector<QRect> &dirty, const QRect &bounds)
 {
@@ -137,6 +140,10 @@ void SceneView::stepEnded()
 void SceneView::flush()
 {
     m_flushQueued = false;
+    if (m_paintGate && !m_paintGate()) {
+        m_animation.start(GateRetryMs);
+        return;
+    }
     const std::int64_t nextDue = m_model.advance(FrameLookaheadMs);
     const std::vector<QRect> dirty = m_model.takeDirty();
     if (!dirty.empty()) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 class SceneModel;
@@ -32,6 +33,10 @@ public:
     // a held key ends with its real release. Returns false when the key is not one the scene reports
     // (or there is no listener), leaving the event to the widget.
     static bool forwardKey(const QKeyEvent *event, SceneListener *listener);
+
+    // While ready() says no (the window system is still busy with the last picture), changes wait and
+    // are painted together once it says yes; the animation clock goes on meanwhile. Empty: always ready.
+    void setPaintGate(std::function<bool()> ready) { m_paintGate = std::move(ready); }
 
     // Repaints and steps animations now instead of at the next queued turn (for tests and benchmarks).
     void flush();
@@ -61,6 +66,7 @@ private:
     std::atomic<bool> m_flushQueued{false};
     std::atomic<bool> m_stepQueued{false};
     QElapsedTimer m_sinceStep; // since the last behaviour step was shown; invalid before the first
+    std::function<bool()> m_paintGate;
     int m_hoverId = 0;
     int m_pressedId = 0;
 };

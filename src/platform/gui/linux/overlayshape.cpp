@@ -1,11 +1,13 @@
 #include "platform/gui/overlayshape.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h> // xcb_poll_for_reply
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +31,16 @@ bool hasShapeExtension(xcb_connection_t *c)
     return ext && ext->present;
 }
 
+// A request sent after the last shape: its reply tells that the server has caught up.
+struct PendingSync {
+    bool pending = false;
+    unsigned int sequence = 0;
+    QElapsedTimer sent;
+};
+PendingSync pendingSync;
+// A reply never takes this long unless something is wrong; the overlay is not held back for ever.
+constexpr qint64 SyncGiveUpMs = 1000;
+
 void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &rects)
 {
     xcb_connection_t *c = connection();
@@ -47,8 +59,16 @@ void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &
         xrects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), static_cast<uint16_t>(r.width()),
                           static_cast<uint16_t>(r.height())});
     }
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, static_cast<xcb_window_t>(window->winId()),
-                         0, 0, static_cast<uint32_t>(xrects.size()), xrects.data());
+    // Unsorted: putting hundreds of pictures' rectangles in bands here cost more than the server saves.
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED,
+                         static_cast<xcb_window_t>(window->winId()), 0, 0, static_cast<uint32_t>(xrects.size()),
+                         xrects.data());
+    // Only the bounding shape is costly for the server (it repaints what the shape uncovers).
+    if (kind == XCB_SHAPE_SK_BOUNDING && !pendingSync.pending) {
+        pendingSync.sequence = xcb_get_input_focus(c).sequence;
+        pendingSync.pending = true;
+        pendingSync.sent.start();
+    }
     xcb_flush(c);
 }
 
@@ -110,6 +130,24 @@ void clearBoundingShape(QWindow *window)
     xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, static_cast<xcb_window_t>(window->winId()), 0, 0,
                    XCB_PIXMAP_NONE);
     xcb_flush(c);
+}
+
+bool serverCaughtUp()
+{
+    xcb_connection_t *c = connection();
+    if (!pendingSync.pending || !c)
+        return true;
+    void *reply = nullptr;
+    xcb_generic_error_t *error = nullptr;
+    if (xcb_poll_for_reply(c, pendingSync.sequence, &reply, &error)) {
+        std::free(reply);
+        std::free(error);
+        pendingSync.pending = false;
+    } else if (pendingSync.sent.elapsed() > SyncGiveUpMs) {
+        xcb_discard_reply(c, pendingSync.sequence);
+        pendingSync.pending = false;
+    }
+    return !pendingSync.pending;
 }
 
 } // namespace OverlayShape
