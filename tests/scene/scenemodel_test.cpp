@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <atomic>
 #include <thread>
 
@@ -383,6 +385,58 @@ TEST_F(SceneModelTest, OperationsFromOtherThreadsWhileTheWindowThreadPaints)
     EXPECT_EQ(shared.objectCount(), 300);
     EXPECT_GT(changes.load(), 0);
     shared.setChangeCallback({});
+}
+
+TEST_F(SceneModelTest, AStepsChangesAreReportedOnceWhenItEnds)
+{
+    int changes = 0, steps = 0;
+    model.setChangeCallback([&changes] { ++changes; });
+    model.setStepCallback([&steps] { ++steps; });
+    const int still = model.createObject(0, 0, true);
+    model.setPicture(still, TestImages::encode(TestImages::canvas({10, 10}, {0, 0, 10, 10}, Qt::red), "PNG"));
+    ASSERT_EQ(changes, 1);
+
+    struct Case {
+        const char *name;
+        std::function<void()> during; // what happens between beginStep and endStep
+        int changes, steps;
+    };
+    const Case cases[] = {
+        {"nothing changes, nothing plays", [] {}, 0, 0},
+        {"moves", [&] { model.move(still, 5, 5); model.move(still, 7, 7); }, 0, 1},
+        {"a nested step ends with the outer one",
+         [&] { model.beginStep(); model.move(still, 1, 1); model.endStep(); }, 0, 1},
+    };
+    for (const Case &c : cases) {
+        changes = steps = 0;
+        model.beginStep();
+        c.during();
+        EXPECT_EQ(steps, 0) << c.name;
+        model.endStep();
+        EXPECT_EQ(changes, c.changes) << c.name;
+        EXPECT_EQ(steps, c.steps) << c.name;
+    }
+
+    // While something plays every step ends with a report, so frames are shown with the step.
+    const int playing = model.createObject(50, 0, true);
+    model.setPicture(playing, threeFrameGif());
+    model.play(playing, 0, 0, 0);
+    changes = steps = 0;
+    model.beginStep();
+    model.endStep();
+    EXPECT_EQ(steps, 1);
+
+    // Outside a step every change is reported as before; without a step callback so is a step's end.
+    model.move(still, 20, 20);
+    EXPECT_EQ(changes, 1);
+    model.setStepCallback({});
+    model.beginStep();
+    model.move(still, 30, 30);
+    model.endStep();
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(model.takeDirty().empty(), false);
+    model.setChangeCallback({});
 }
 
 } // namespace

@@ -132,4 +132,48 @@ TEST_F(SceneViewTest, ChangesFromAnotherThreadArePaintedWithoutWaiting)
     EXPECT_GT(repaints, 0);
 }
 
+TEST_F(SceneViewTest, AStepIsPaintedWhenItEndsAndHeldBackWhileTheGateIsShut)
+{
+    view.show();
+    int repaints = 0;
+    QObject::connect(&view, &SceneView::repainted, [&repaints] { ++repaints; });
+    auto settle = [] {
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    settle();
+    repaints = 0;
+
+    // A step from the behaviour thread: its moves come as one repaint.
+    std::thread([this] {
+        model.beginStep();
+        for (int x = 110; x <= 130; x += 2)
+            model.move(pet, x, 100);
+        model.endStep();
+    }).join();
+    settle();
+    EXPECT_EQ(repaints, 1);
+
+    // The window system still busy: nothing is painted, however many steps come; then all at once.
+    bool ready = false;
+    view.setPaintGate([&ready] { return ready; });
+    repaints = 0;
+    for (int x = 140; x <= 160; x += 10) {
+        std::thread([this, x] {
+            model.beginStep();
+            model.move(pet, x, 100);
+            model.endStep();
+        }).join();
+        settle();
+    }
+    EXPECT_EQ(repaints, 0);
+    ready = true;
+    settle();
+    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(model.x(pet), 160);
+    view.setPaintGate({});
+}
+
 } // namespace
