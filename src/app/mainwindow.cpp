@@ -106,9 +106,10 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     // would otherwise cover the whole screen in black until its first shape arrives.
     winId();
     m_composited = OverlayShape::compositingActive();
-    OverlayShape::setInputShape(windowHandle(), {});
-    if (!m_composited)
-        OverlayShape::setBoundingShape(windowHandle(), {});
+    if (m_composited)
+        OverlayShape::setInputShape(windowHandle(), {});
+    else
+        OverlayShape::setBoundingShape(windowHandle(), {}); // which also bounds where it takes clicks
     // Without a compositing manager every picture comes with a new shape; when the X server falls behind
     // with them, pictures are shown less often instead of piling up.
     m_view->setPaintGate([this] { return m_composited || OverlayShape::serverCaughtUp(); });
@@ -214,7 +215,9 @@ void MainWindow::updateShapes()
         if (!m_composited && (solid || !pixmap.isNull()))
             addOpaqueArea(widget, pixmap, bounding, m_pictureMasks);
     }
-    if (input != m_inputShape) {
+    // Without a compositing manager the window takes clicks only inside its bounding shape anyway (X
+    // intersects the two), so the input shape is left open instead of being sent again every step.
+    if (m_composited && input != m_inputShape) {
         OverlayShape::setInputShape(window, input);
         m_inputShape = std::move(input);
     }
@@ -230,8 +233,10 @@ void MainWindow::checkCompositing()
     if (composited == m_composited)
         return;
     m_composited = composited;
-    m_boundingShape = {QRect(-1, -1, 1, 1)}; // never a real shape: the next update sends one
+    m_boundingShape = m_inputShape = {QRect(-1, -1, 1, 1)}; // never a real shape: the next update sends one
     if (composited)
         OverlayShape::clearBoundingShape(windowHandle());
+    else
+        OverlayShape::clearInputShape(windowHandle());
     updateShapes();
 }

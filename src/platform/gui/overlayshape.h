@@ -22,6 +22,8 @@ void setInputShape(QWindow *window, const std::vector<QRect> &rects);
 void setBoundingShape(QWindow *window, const std::vector<QRect> &rects);
 // The window is drawn everywhere again.
 void clearBoundingShape(QWindow *window);
+// The window takes clicks everywhere again (within its bounding shape, where it has one).
+void clearInputShape(QWindow *window);
 // Whether the window system has handled every shape sent so far. Without a compositing manager a new
 // shape costs the X server most of its work; while it is behind, the overlay holds its next picture and
 // shape back instead of piling more on.

@@ -122,14 +122,23 @@ void setBoundingShape(QWindow *window, const std::vector<QRect> &rects)
     setShape(window, XCB_SHAPE_SK_BOUNDING, rects);
 }
 
-void clearBoundingShape(QWindow *window)
+void clearShape(QWindow *window, xcb_shape_kind_t kind)
 {
     xcb_connection_t *c = connection();
     if (!window || !c || !hasShapeExtension(c))
         return;
-    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, static_cast<xcb_window_t>(window->winId()), 0, 0,
-                   XCB_PIXMAP_NONE);
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, static_cast<xcb_window_t>(window->winId()), 0, 0, XCB_PIXMAP_NONE);
     xcb_flush(c);
+}
+
+void clearBoundingShape(QWindow *window)
+{
+    clearShape(window, XCB_SHAPE_SK_BOUNDING);
+}
+
+void clearInputShape(QWindow *window)
+{
+    clearShape(window, XCB_SHAPE_SK_INPUT);
 }
 
 bool serverCaughtUp()
