@@ -1,11 +1,7 @@
 #include "scene/customimage.h"
 
 #include "platform/filebytes.h"
-
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QImageReader>
+#include "scene/picture.h"
 
 #include <array>
 #include <utility>
@@ -42,14 +38,8 @@ std::optional<CharacterImageSet::Entry> CustomImageEntry(std::string_view path)
 
 bool DecodesAsPicture(const std::string &bytes)
 {
-    if (bytes.empty())
-        return false;
-    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QImage first = reader.read();
-    return !first.isNull() && first.width() > 0 && first.height() > 0;
+    // The scene's own decoding, with its bounds: a picture it would not show leaves the pet invisible.
+    return !DecodePicture(bytes)->isEmpty();
 }
 
 std::optional<InstalledImage> InstallCustomImage(const std::string &path, const std::string &customDir)

@@ -13,8 +13,8 @@
 // 爬墙 (爬墙 means 爬墙右). Nothing when the path holds none of them.
 std::optional<CharacterImageSet::Entry> CustomImageEntry(std::string_view path);
 
-// Whether bytes decode as a picture the scene can show (GIF, PNG, JPEG...): a first frame of at least
-// one pixel.
+// Whether bytes decode as a picture the scene can show (GIF, PNG, JPEG...): at least one frame within
+// the scene's bounds (DecodePicture).
 bool DecodesAsPicture(const std::string &bytes);
 
 struct InstalledImage {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImageReader>
 
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -23,12 +24,34 @@ QImage transparentByTopLeft(QImage image)
     return image;
 }
 
+// Whether every chunk of a PNG file holds no more data than the file has left (other formats pass).
+// libpng allocates and skips whatever a chunk after the image data claims: a file of a few hundred
+// bytes with a chunk claiming a gigabyte held the decoder for seconds and took that much memory.
+bool pngChunksFit(std::string_view bytes)
+{
+    constexpr std::string_view Signature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.substr(0, Signature.size()) != Signature)
+        return true;
+    size_t at = Signature.size();
+    while (bytes.size() - at >= 8) {
+        const auto *p = reinterpret_cast<const unsigned char *>(bytes.data() + at);
+        const size_t length = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+        const size_t left = bytes.size() - at - 8;
+        if (length > left)
+            return false;
+        if (bytes.substr(at + 4, 4) == "IEND" || left - length < 4) // the end, or a last chunk cut in its CRC
+            return true;
+        at += 8 + length + 4;
+    }
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<const Picture> DecodePicture(std::string_view bytes)
 {
     auto picture = std::make_shared<Picture>();
-    if (bytes.empty())
+    if (bytes.empty() || !pngChunksFit(bytes))
         return picture;
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);

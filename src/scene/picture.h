@@ -27,8 +27,9 @@ struct Picture {
 };
 
 // Decodes image bytes. GIF and PNG keep their own transparency; any other format takes its top-left
-// pixel as the transparent colour. Empty or undecodable bytes give an empty picture, and so does a
-// picture wider or taller than Picture::MaxSide; decoding stops at Picture::MaxTotalPixels.
+// pixel as the transparent colour. Empty or undecodable bytes give an empty picture, and so do a PNG
+// file with a chunk longer than the file and a picture wider or taller than Picture::MaxSide; decoding
+// stops at Picture::MaxTotalPixels.
 std::shared_ptr<const Picture> DecodePicture(std::string_view bytes);
 
 // Decoded pictures keyed by their content, so identical bytes are decoded once and their frames shared.

@@ -6,7 +6,11 @@
 #include "platform/filebytes.h"
 #include "../support/testapplication.h"
 
+#include "scene/picture.h"
+
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -117,5 +121,53 @@ TEST_F(InstallCustomImageTest, WithoutTheCustomFolderThePictureIsReadButNotInsta
     EXPECT_FALSE(result->installed);
     EXPECT_FALSE(fs::exists(custom));
 }
+
+// A PNG file of the given size, with a text chunk when text is given.
+std::string png(QSize size, const char *text = nullptr)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    if (text)
+        image.setText("note", text);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return out.toStdString();
+}
+
+// A small PNG with one more chunk before its end that claims about a gigabyte of text (0x47494625
+// bytes) but holds a few.
+std::string pngWithLyingChunk()
+{
+    std::string bytes = png({6, 5});
+    const std::string end = bytes.substr(bytes.size() - 12); // the IEND chunk
+    bytes.resize(bytes.size() - 12);
+    bytes += std::string("\x47\x49\x46\x25tEXtdate:create\0" "2026-12-13", 30);
+    return bytes + end;
+}
+
+struct DropCase {
+    const char *what;
+    std::string bytes;
+    bool installed;
+};
+
+class DroppedPictureTest : public InstallCustomImageTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DroppedPictureTest, OnlyAWholePictureTheSceneShowsIsInstalled)
+{
+    const auto result = InstallCustomImage(put("跳舞.png", GetParam().bytes), custom);
+    EXPECT_EQ(result.has_value(), GetParam().installed) << GetParam().what;
+    EXPECT_EQ(fs::exists(custom + "/跳舞.gif"), GetParam().installed) << GetParam().what;
+    EXPECT_EQ(DecodePicture(GetParam().bytes)->isEmpty(), !GetParam().installed) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, DroppedPictureTest,
+    ::testing::Values(DropCase{"a small PNG with a text chunk", png({6, 5}, "hello"), true},
+                      DropCase{"a PNG as large as the scene shows", png({Picture::MaxSide, 3}), true},
+                      DropCase{"a PNG wider than the scene shows", png({Picture::MaxSide + 1, 3}), false},
+                      DropCase{"a PNG whose last chunk claims a gigabyte", pngWithLyingChunk(), false}));
 
 } // namespace
