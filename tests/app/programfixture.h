@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -48,8 +49,7 @@ protected:
     void startDisplay(bool withWindowManager, QSize screen = {ScreenWidth, ScreenHeight})
     {
         m_root = fs::temp_directory_path() /
-                 ("program-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("program-" + std::to_string(::getpid()) + "-" + testName());
         fs::remove_all(m_root);
         m_runDir = m_root / "桌面宠物";
         for (const char *d : {"data", "runtime", "home", "tmp"})
@@ -86,6 +86,14 @@ protected:
             m_wm.start("openbox", {});
             std::this_thread::sleep_for(500ms);
         }
+    }
+
+    // The test's name as one folder name (a parameterised test's name holds a slash).
+    static std::string testName()
+    {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        return name;
     }
 
     void TearDown() override

@@ -18,6 +18,12 @@ struct Desktop {
     bool primaryOnTheRight; // two monitors side by side, the primary one on the right
 };
 
+// Test output names the desktop rather than dumping the record's bytes.
+void PrintTo(const Desktop &desktop, std::ostream *out)
+{
+    *out << desktop.name;
+}
+
 class ScreenCoordsTest : public ProgramFixture, public ::testing::WithParamInterface<Desktop> {
 protected:
     void SetUp() override
@@ -44,16 +50,21 @@ protected:
 
     // Where the pet is drawn on the primary monitor (screen pixels of the root window), leaving out the
     // bowl at the right end of the ground and the diary picture at its left end.
-    QRect petBox(const QImage &shot) const
+    bool onBowlOrDiary(int x, int y) const
     {
         const int s = scale();
         const QRect bowl(m_primary.right() - 110 * s, m_primary.bottom() - 75 * s, 111 * s, 76 * s);
         const QRect diary(m_primary.left(), m_primary.bottom() - 70 * s, 70 * s, 71 * s);
+        return bowl.contains(x, y) || diary.contains(x, y);
+    }
+
+    QRect petBox(const QImage &shot) const
+    {
         QRect box;
         for (int y = m_primary.top(); y <= m_primary.bottom() && y < shot.height(); ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
             for (int x = m_primary.left(); x <= m_primary.right() && x < shot.width(); ++x) {
-                if (bowl.contains(x, y) || diary.contains(x, y) || !lit(line[x]))
+                if (onBowlOrDiary(x, y) || !lit(line[x]))
                     continue;
                 box |= QRect(x, y, 1, 1);
             }
@@ -200,10 +211,24 @@ TEST_P(ScreenFlightTest, AFlightHoldsThePointerOnThePet)
     const QPoint corner = m_primary.topLeft() + QPoint(5, 5);
     bool captured = false;
     for (int attempt = 0; attempt < 16 && !captured; ++attempt) {
+        // Any press on the pet is refused, wherever it stands, walks or climbs: press it where it shows,
+        // beside the bowl or the diary picture too (a pet can rest there for most of a minute).
         QImage shot;
-        const QRect box = waitUntilStandingClear(shot);
-        ASSERT_FALSE(box.isEmpty()) << "no pet on the primary monitor";
-        const QPoint grip = litPointNearCentre(shot, box);
+        QRect box;
+        ASSERT_TRUE(waitFor([&] {
+            shot = screenshot().convertToFormat(QImage::Format_RGB32);
+            box = petBox(shot);
+            return box.height() >= 30 * scale();
+        }, 60s)) << "no pet on the primary monitor";
+        QPoint grip = box.center();
+        int nearest = INT_MAX;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (!onBowlOrDiary(x, y) && lit(shot.pixel(x, y)) &&
+                    (QPoint(x, y) - box.center()).manhattanLength() < nearest) {
+                    grip = {x, y};
+                    nearest = (grip - box.center()).manhattanLength();
+                }
         xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
         std::this_thread::sleep_for(150ms);
         xdotool({"click", "1"});
