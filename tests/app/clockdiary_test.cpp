@@ -131,23 +131,7 @@ TEST_F(ClockDiaryTest, APetCanBeDraggedWhileTheTimeSourceNeverAnswers)
 
     ASSERT_TRUE(waitFor([&] { return !silent.requests().empty(); })) << "a request hangs at the time source";
     const QPoint target(ScreenWidth / 2, ScreenHeight / 3);
-    QRect carried;
-    for (int attempt = 0; attempt < 4 && !carried.contains(target); ++attempt) {
-        QRect box;
-        waitFor([&] {
-            box = petBox();
-            return box.left() > 70 && box.right() < ScreenWidth - 110 && box.bottom() > ScreenHeight - 80;
-        }, 60s);
-        const QPoint grip = box.center();
-        xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
-        xdotool({"mousedown", "1"});
-        std::this_thread::sleep_for(300ms);
-        glide(grip, target, std::max(20, (target - grip).manhattanLength() / 4));
-        std::this_thread::sleep_for(300ms);
-        carried = petBox();
-        if (!carried.contains(target))
-            xdotool({"mouseup", "1"});
-    }
+    const QRect carried = carryPetTo(target);
     EXPECT_TRUE(carried.contains(target)) << "the pet follows the cursor while the request hangs";
     xdotool({"mouseup", "1"});
     EXPECT_EQ(silent.requests().size(), 1u) << "the requests that fell due meanwhile did not pile up";

@@ -18,17 +18,6 @@ protected:
         notFirstStart();
     }
 
-    // Waits until the pet stands on the ground clear of the bowl and the diary picture.
-    QRect waitUntilStandingClear()
-    {
-        QRect box;
-        waitFor([&] {
-            box = petBox();
-            return !box.isEmpty() && box.bottom() >= Ground - 20 && box.left() > 70 && box.right() < ScreenWidth - 110;
-        }, 90s);
-        return box;
-    }
-
     // Where the visible window with this title is, or an empty rectangle.
     QRect window(const char *title) const
     {
@@ -60,18 +49,33 @@ protected:
         std::this_thread::sleep_for(250ms);
     }
 
-    // Right-clicks the standing pet and returns the panel's place (retrying when the pet walked away).
+    // Where the pet is drawn, leaving out the open panel (lit too).
+    QRect petBoxBeside(const QRect &panel) const
+    {
+        QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&shot);
+        painter.fillRect(panel.adjusted(-2, -2, 2, 2), Qt::black);
+        painter.end();
+        return petBox(shot);
+    }
+
+    // Right-clicks the standing pet and returns the panel's place. The panel is placed by where the pet
+    // is when the click lands: a pet that walked away meanwhile gets no panel, and one that had just
+    // begun to fly up gets it higher; then the test closes it and tries again from where the pet is now.
     QRect openPanel()
     {
-        QRect panel;
-        // A walking pet may have left the spot by the time the click lands (more often in the slower
-        // sanitizer builds): try again from where it is now.
-        for (int attempt = 0; attempt < 10 && panel.isEmpty(); ++attempt) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
             const QRect pet = waitUntilStandingClear();
             click(pet.center(), "3");
-            waitFor([&] { return !(panel = window("桌宠设置")).isEmpty(); }, 3s);
+            QRect panel;
+            if (!waitFor([&] { return !(panel = window("桌宠设置")).isEmpty(); }, 3s))
+                continue;
+            if (petBoxBeside(panel).bottom() >= Ground - 20)
+                return panel;
+            glide(panel.center(), {panel.center().x(), 5}, 20); // over it and out: it goes
+            waitFor([&] { return window("桌宠设置").isEmpty(); }, 2s);
         }
-        return panel;
+        return {};
     }
 
     static QPoint pageButton(const QRect &panel, int page) { return panel.topLeft() + QPoint(51 + page * 70, 284); }
@@ -130,17 +134,9 @@ TEST_F(PanelTest, TheSizeSliderMakesTheNextCloneBiggerAndClonesGoWithTheirButton
 
     ASSERT_FALSE(window("桌宠设置").isEmpty()) << "the pointer never left the panel";
     click(settingsButton(panel, 1)); // 清除分身
-    // The open panel is lit too: look at everything but the panel.
-    const auto litOutsidePanel = [&] {
-        QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
-        QPainter painter(&shot);
-        painter.fillRect(panel.adjusted(-2, -2, 2, 2), Qt::black);
-        painter.end();
-        return petBox(shot);
-    };
     QRect left;
     EXPECT_TRUE(waitFor([&] {
-        left = litOutsidePanel();
+        left = petBoxBeside(panel);
         return !left.isEmpty() && left.height() < 120;
     }, 5s)) << "only the main pet is left: lit " << left.width() << "x" << left.height();
 }

@@ -33,18 +33,6 @@ protected:
         return box;
     }
 
-    // Waits until the pet stands clear of the bowl and the diary picture, so a press reaches it, and
-    // returns where it is drawn.
-    QRect waitUntilClear()
-    {
-        QRect box;
-        waitFor([&] {
-            box = petBox();
-            return box.left() > 70 && box.right() < ScreenWidth - 110;
-        }, 60s);
-        return box;
-    }
-
     // Drags files from a drag-source window onto the bowl at the right end of the ground. The source
     // stays alive until the test ends: the bowl reads the dropped paths from it after the drop.
     void dropOnBowl(const std::vector<std::string> &paths)
@@ -86,23 +74,9 @@ TEST_F(PetLifeTest, FallsStandsAndIsDraggedThenFallsBack)
     ASSERT_GE(box.bottom(), Ground - 71) << "the pet stands on the ground";
     EXPECT_LE(box.bottom(), Ground + 2);
 
-    // Pick it up by the body and carry it to the middle of the screen, moving the mouse the way a hand
-    // does, a few pixels per event. The pet may walk or fly off between the screenshot and the press:
-    // then nothing is held, and the test lets go and tries again.
+    // Pick it up and carry it to the middle of the screen.
     const QPoint target(ScreenWidth / 2, ScreenHeight / 3);
-    QRect carried;
-    for (int attempt = 0; attempt < 4 && !carried.contains(target); ++attempt) {
-        box = waitUntilClear();
-        const QPoint grip = box.center();
-        xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
-        xdotool({"mousedown", "1"});
-        std::this_thread::sleep_for(300ms);
-        glide(grip, target, std::max(20, (target - grip).manhattanLength() / 4));
-        std::this_thread::sleep_for(300ms);
-        carried = petBox();
-        if (!carried.contains(target))
-            xdotool({"mouseup", "1"});
-    }
+    const QRect carried = carryPetTo(target);
     ASSERT_TRUE(carried.contains(target)) << "the pet follows the cursor";
     EXPECT_LT((carried.center() - target).manhattanLength(), 40) << "its centre is on the cursor";
     xdotool({"mouseup", "1"});
@@ -169,7 +143,7 @@ TEST_F(PetLifeTest, AtMoodZeroEveryPressIsRefusedAndTheFlightHoldsThePointer)
     // until a flight comes (each has an even chance).
     bool captured = false;
     for (int attempt = 0; attempt < 16 && !captured; ++attempt) {
-        box = waitUntilClear();
+        box = waitUntilStandingClear();
         const QPoint grip = box.center();
         xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
         std::this_thread::sleep_for(150ms);
@@ -181,6 +155,8 @@ TEST_F(PetLifeTest, AtMoodZeroEveryPressIsRefusedAndTheFlightHoldsThePointer)
         std::this_thread::sleep_for(150ms);
         const QPoint at = pointer();
         if (at == QPoint(5, 5)) {
+            if (closeDiaryIfShown())
+                continue; // the pet had walked on: the press missed it
             // A shake: nothing was picked up, the pet did not follow.
             const QPoint away(ScreenWidth / 2, ScreenHeight / 3);
             glide({5, 5}, away, 10);
@@ -228,7 +204,7 @@ TEST_P(ProgramEndTest, EndsCleanlyWhileAPressAndAShakeAreRunning)
     config.WriteAttribute("饱食", "50");
     config.WriteAttribute("心情", "0");
     startProgram(m_program);
-    const QRect box = waitUntilClear();
+    const QRect box = waitUntilStandingClear();
     xdotool({"mousemove", QString::number(box.center().x()), QString::number(box.center().y())});
     std::this_thread::sleep_for(150ms);
     for (int i = 0; i < 3; ++i)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -193,6 +194,64 @@ protected:
     }
 
     QRect petBox() const { return petBox(screenshot().convertToFormat(QImage::Format_RGB32)); }
+
+    // Whether the pet seen in box stands on the ground far from the bowl and the diary picture. A walking
+    // pet goes on for a second or more between the screenshot and a press aimed at it, more in the slower
+    // sanitizer build; a press that lands on the diary picture instead opens the diary across the screen,
+    // and one on the bowl does nothing.
+    static bool standsClear(const QRect &box)
+    {
+        return !box.isEmpty() && box.bottom() >= ScreenHeight - 20 && box.left() > 200 &&
+               box.right() < ScreenWidth - 250;
+    }
+
+    // Waits until the pet stands clear of the bowl and the diary picture, and returns where it is drawn.
+    QRect waitUntilStandingClear(std::chrono::milliseconds limit = 90s)
+    {
+        QRect box;
+        waitFor([&] { return standsClear(box = petBox()); }, limit);
+        return box;
+    }
+
+    // The diary frame (520 x 360 at 600,32) is shown: its background colour fills its top band.
+    static bool diaryShown(const QImage &shot)
+    {
+        return shot.pixelColor(700, 52).rgb() == QColor(0xff, 0xf8, 0xe7).rgb();
+    }
+
+    // Closes the diary if a press meant for a pet that walked on landed on the diary picture, so that the
+    // frame does not stand in for the pet in the next screenshot. Returns whether it was shown.
+    bool closeDiaryIfShown() const
+    {
+        if (!diaryShown(screenshot().convertToFormat(QImage::Format_RGB32)))
+            return false;
+        std::cerr << "a press meant for the pet opened the diary; closing it\n";
+        run("xdotool", {"mousemove", "860", "52", "click", "1"}); // 关闭日记
+        waitFor([&] { return !diaryShown(screenshot().convertToFormat(QImage::Format_RGB32)); }, 5s);
+        return true;
+    }
+
+    // Picks the standing pet up by its body and carries it to target, moving the pointer the way a hand
+    // does, a few pixels per event; the button stays down. Returns where the pet is drawn there, or an
+    // empty box when four tries held nothing: the pet may walk or fly off between the screenshot and the
+    // press, and then the test lets go and tries again.
+    QRect carryPetTo(QPoint target)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const QPoint grip = waitUntilStandingClear().center();
+            xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
+            xdotool({"mousedown", "1"});
+            std::this_thread::sleep_for(300ms);
+            glide(grip, target, std::max(20, (target - grip).manhattanLength() / 4));
+            std::this_thread::sleep_for(300ms);
+            const QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
+            if (const QRect carried = diaryShown(shot) ? QRect() : petBox(shot); carried.contains(target))
+                return carried;
+            xdotool({"mouseup", "1"});
+            closeDiaryIfShown();
+        }
+        return {};
+    }
 
     QPoint pointer() const
     {

@@ -50,11 +50,13 @@ protected:
 
     // Where the pet is drawn on the primary monitor (screen pixels of the root window), leaving out the
     // bowl at the right end of the ground and the diary picture at its left end.
-    bool onBowlOrDiary(int x, int y) const
+    // margin widens both by that many logical pixels.
+    bool onBowlOrDiary(int x, int y, int margin = 0) const
     {
         const int s = scale();
-        const QRect bowl(m_primary.right() - 110 * s, m_primary.bottom() - 75 * s, 111 * s, 76 * s);
-        const QRect diary(m_primary.left(), m_primary.bottom() - 70 * s, 70 * s, 71 * s);
+        const int m = margin * s;
+        const QRect bowl(m_primary.right() - 110 * s - m, m_primary.bottom() - 75 * s - m, 111 * s + m, 76 * s + m);
+        const QRect diary(m_primary.left(), m_primary.bottom() - 70 * s - m, 70 * s + m, 71 * s + m);
         return bowl.contains(x, y) || diary.contains(x, y);
     }
 
@@ -212,23 +214,27 @@ TEST_P(ScreenFlightTest, AFlightHoldsThePointerOnThePet)
     bool captured = false;
     for (int attempt = 0; attempt < 16 && !captured; ++attempt) {
         // Any press on the pet is refused, wherever it stands, walks or climbs: press it where it shows,
-        // beside the bowl or the diary picture too (a pet can rest there for most of a minute).
+        // beside the bowl or the diary picture too (a pet can rest there for most of a minute), but on a
+        // part of it well away from both: a walking pet goes on between the screenshot and the press, and
+        // a press on the diary picture would open the diary across the screen.
         QImage shot;
         QRect box;
+        QPoint grip;
         ASSERT_TRUE(waitFor([&] {
             shot = screenshot().convertToFormat(QImage::Format_RGB32);
             box = petBox(shot);
-            return box.height() >= 30 * scale();
+            if (box.height() < 30 * scale())
+                return false;
+            int nearest = INT_MAX;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    if (!onBowlOrDiary(x, y, 40) && lit(shot.pixel(x, y)) &&
+                        (QPoint(x, y) - box.center()).manhattanLength() < nearest) {
+                        grip = {x, y};
+                        nearest = (grip - box.center()).manhattanLength();
+                    }
+            return nearest != INT_MAX;
         }, 60s)) << "no pet on the primary monitor";
-        QPoint grip = box.center();
-        int nearest = INT_MAX;
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x)
-                if (!onBowlOrDiary(x, y) && lit(shot.pixel(x, y)) &&
-                    (QPoint(x, y) - box.center()).manhattanLength() < nearest) {
-                    grip = {x, y};
-                    nearest = (grip - box.center()).manhattanLength();
-                }
         xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
         std::this_thread::sleep_for(150ms);
         xdotool({"click", "1"});
