@@ -4,9 +4,8 @@
 // installed from there into a custom folder, as the drop handler does.
 
 #include "core/characterimageset.h"
+#include "offscreengui.h"
 #include "scene/customimage.h"
-
-#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -40,11 +39,7 @@ std::string fileName(std::string_view name)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "fuzz_customimage";
-    static char *argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // image format plugins; lives until the process ends
+    StartOffscreenGui("fuzz_customimage");
     char folder[] = "/tmp/fuzz_customimage-XXXXXX"; // ASCII only: no action word from the folder
     if (!mkdtemp(folder))
         std::abort();

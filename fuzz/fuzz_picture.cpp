@@ -1,10 +1,10 @@
 // Picture bytes (a custom character's GIF, any image) through the decoder and a scene object that
 // shows them: played, advanced, painted, hit-tested and outlined.
 
+#include "offscreengui.h"
 #include "scene/picture.h"
 #include "scene/scenemodel.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -16,11 +16,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "fuzz_picture";
-    static char *argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // image format plugins; lives until the process ends
+    StartOffscreenGui("fuzz_picture");
     return 0;
 }
 

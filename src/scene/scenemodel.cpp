@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 struct SceneModel::Object {
     int id = 0;
@@ -138,12 +139,23 @@ QTransform SceneModel::pictureToScene(const Object &object) const
     return t;
 }
 
-void SceneModel::markDirty(const Object &object)
+QRect SceneModel::areaOf(const Object &object) const
 {
     if (!object.visible || !object.picture || object.picture->isEmpty())
-        return;
+        return {};
     // One pixel of margin for smoothed edges of scaled or rotated pictures.
-    const QRect r = drawnRect(object).adjusted(-1, -1, 1, 1);
+    return drawnRect(object).adjusted(-1, -1, 1, 1);
+}
+
+void SceneModel::markDirty(const Object &object)
+{
+    markDirty(areaOf(object));
+}
+
+void SceneModel::markDirty(const QRect &r)
+{
+    if (r.isEmpty())
+        return;
     // A step of a few pixels gives two rectangles that nearly coincide: one around both is hardly
     // larger and halves what the overlay has to sort out.
     if (!m_dirty.empty()) {
@@ -158,6 +170,33 @@ void SceneModel::markDirty(const Object &object)
         }
     }
     m_dirty.push_back(r);
+}
+
+template <typename Change>
+void SceneModel::redrawAround(int id, Change change)
+{
+    std::lock_guard lock(m_mutex);
+    Object *object = find(id);
+    if (!object)
+        return;
+    // A hidden object covers nothing: one being shown is redrawn where it comes, one being hidden
+    // where it was.
+    const QRect before = areaOf(*object);
+    if (!change(*object))
+        return;
+    markDirty(before);
+    markDirty(*object);
+    notify();
+}
+
+template <typename Change>
+void SceneModel::keepingCorner(Object &object, Change change)
+{
+    const QPoint oldOffset = object.drawnOffset();
+    change();
+    const QPoint offset = object.drawnOffset();
+    object.ux += oldOffset.x() - offset.x();
+    object.uy += oldOffset.y() - offset.y();
 }
 
 void SceneModel::notify()
@@ -231,63 +270,37 @@ void SceneModel::setPicture(int id, std::string_view imageBytes)
 {
     // Decoding happens outside the model's lock: painting and the other threads go on meanwhile.
     auto picture = m_pictures.get(imageBytes);
-    std::lock_guard lock(m_mutex);
-    Object *object = find(id);
-    if (!object)
-        return;
-    markDirty(*object);
-    const QPoint oldOffset = object->drawnOffset();
-    object->picture = picture->isEmpty() ? nullptr : picture;
-    object->frame = 0;
-    object->playing = false;
-    // The drawn box keeps its top-left corner when the size changes.
-    const QPoint offset = object->drawnOffset();
-    object->ux += oldOffset.x() - offset.x();
-    object->uy += oldOffset.y() - offset.y();
-    markDirty(*object);
-    notify();
+    redrawAround(id, [&](Object &object) {
+        keepingCorner(object, [&] {
+            object.picture = picture->isEmpty() ? nullptr : picture;
+            object.frame = 0;
+            object.playing = false;
+        });
+        return true;
+    });
 }
 
 void SceneModel::setLayer(int id, int layer)
 {
-    std::lock_guard lock(m_mutex);
-    if (Object *object = find(id); object && object->layer != layer) {
-        object->layer = layer;
-        markDirty(*object);
-        notify();
-    }
+    redrawAround(id, [&](Object &object) { return std::exchange(object.layer, layer) != layer; });
 }
 
 void SceneModel::setVisible(int id, bool visible)
 {
-    std::lock_guard lock(m_mutex);
-    Object *object = find(id);
-    if (!object || object->visible == visible)
-        return;
-    if (visible) {
-        object->visible = true;
-        markDirty(*object);
-    } else {
-        markDirty(*object);
-        object->visible = false;
-    }
-    notify();
+    redrawAround(id, [&](Object &object) { return std::exchange(object.visible, visible) != visible; });
 }
 
 void SceneModel::move(int id, int x, int y)
 {
-    std::lock_guard lock(m_mutex);
-    Object *object = find(id);
-    if (!object)
-        return;
-    const QPoint offset = object->drawnOffset();
-    if (object->ux == x - offset.x() && object->uy == y - offset.y())
-        return;
-    markDirty(*object);
-    object->ux = x - offset.x();
-    object->uy = y - offset.y();
-    markDirty(*object);
-    notify();
+    redrawAround(id, [&](Object &object) {
+        const QPoint offset = object.drawnOffset();
+        const QPoint corner(x - offset.x(), y - offset.y());
+        if (object.ux == corner.x() && object.uy == corner.y())
+            return false;
+        object.ux = corner.x();
+        object.uy = corner.y();
+        return true;
+    });
 }
 
 int SceneModel::x(int id) const
@@ -320,45 +333,25 @@ int SceneModel::height(int id) const
 
 void SceneModel::setAngle(int id, int degrees)
 {
-    std::lock_guard lock(m_mutex);
-    Object *object = find(id);
-    if (!object || object->angle == degrees)
-        return;
-    markDirty(*object);
-    object->angle = degrees;
-    markDirty(*object);
-    notify();
+    redrawAround(id, [&](Object &object) { return std::exchange(object.angle, degrees) != degrees; });
 }
 
 void SceneModel::enableRotation(int id, bool enabled)
 {
-    std::lock_guard lock(m_mutex);
-    Object *object = find(id);
-    if (!object || object->rotation == enabled)
-        return;
-    markDirty(*object);
-    object->rotation = enabled;
-    markDirty(*object);
-    notify();
+    redrawAround(id, [&](Object &object) { return std::exchange(object.rotation, enabled) != enabled; });
 }
 
 void SceneModel::setScale(int id, int xPerMille, int yPerMille)
 {
-    std::lock_guard lock(m_mutex);
-    Object *object = find(id);
-    if (!object)
-        return;
-    markDirty(*object);
-    const QPoint oldOffset = object->drawnOffset();
-    if (xPerMille > 0)
-        object->scaleX = xPerMille;
-    if (yPerMille > 0)
-        object->scaleY = yPerMille;
-    const QPoint offset = object->drawnOffset();
-    object->ux += oldOffset.x() - offset.x();
-    object->uy += oldOffset.y() - offset.y();
-    markDirty(*object);
-    notify();
+    redrawAround(id, [&](Object &object) {
+        keepingCorner(object, [&] {
+            if (xPerMille > 0)
+                object.scaleX = xPerMille;
+            if (yPerMille > 0)
+                object.scaleY = yPerMille;
+        });
+        return true;
+    });
 }
 
 void SceneModel::play(int id, int loops, int firstFrameExtraDelayMs, int frameExtraDelayMs)
@@ -392,13 +385,9 @@ void SceneModel::nextFrame(int id)
 
 void SceneModel::setFlip(int id, int mode)
 {
-    std::lock_guard lock(m_mutex);
-    Object *object = find(id);
-    if (!object || mode < 0 || mode > 3 || object->flip == mode)
+    if (mode < 0 || mode > 3)
         return;
-    object->flip = mode;
-    markDirty(*object);
-    notify();
+    redrawAround(id, [&](Object &object) { return std::exchange(object.flip, mode) != mode; });
 }
 
 void SceneModel::redrawArea(int x, int y, int width, int height)

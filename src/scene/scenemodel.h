@@ -102,8 +102,18 @@ private:
 
     Object *find(int id);
     const Object *find(int id) const;
+    // The area the object covers on the screen, empty when it shows nothing.
+    QRect areaOf(const Object &object) const;
     void markDirty(const Object &object);
+    void markDirty(const QRect &area);
     void notify();
+    // Applies change to the object under the lock. When it reports a change, the area the object
+    // covered before and the one it covers after are redrawn.
+    template <typename Change>
+    void redrawAround(int id, Change change);
+    // Changes the object's drawn size keeping its top-left corner where it is.
+    template <typename Change>
+    static void keepingCorner(Object &object, Change change);
     QRect drawnRect(const Object &object) const;
     QTransform pictureToScene(const Object &object) const;
     const Mask &mask(const Object &object, int tileSize) const;
