@@ -4,6 +4,7 @@
 #include "scene/customimage.h"
 #include "scene/loadimageset.h"
 #include "platform/filebytes.h"
+#include "../support/customfolder.h"
 #include "../support/testapplication.h"
 
 #include "scene/picture.h"
@@ -48,23 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"/home/me/pictures/dance.gif", std::nullopt},
                       PathCase{"/home/me/拖动.gif", std::nullopt}));
 
-class InstallCustomImageTest : public ::testing::Test {
+class InstallCustomImageTest : public CustomFolderTest {
 protected:
     static void SetUpTestSuite() { EnsureTestApplication<QGuiApplication>(); }
 
-    QTemporaryDir dir;
-    std::string custom = dir.path().toStdString() + "/自定义角色";
     std::string gif = BuiltInImage(CharacterImageSet::Dance);
 
-    void SetUp() override { fs::create_directories(custom); }
-
-    std::string put(const std::string &relative, const std::string &bytes)
-    {
-        const fs::path file = fs::path(dir.path().toStdString()) / relative;
-        fs::create_directories(file.parent_path());
-        FileBytes::write(file.string(), bytes);
-        return file.string();
-    }
     std::vector<std::string> installed() const
     {
         std::vector<std::string> names;

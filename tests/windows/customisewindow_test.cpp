@@ -1,6 +1,7 @@
 // The customisation window over a real custom folder and configuration file: what it shows, what a
 // drop installs, and what "更新角色" stores and asks for.
 
+#include "../support/customfolder.h"
 #include "../support/testapplication.h"
 #include "config/configstore.h"
 #include "config/settingkeys.h"
@@ -31,23 +32,12 @@ namespace {
 namespace fs = std::filesystem;
 using Entry = CharacterImageSet::Entry;
 
-class CustomiseWindowTest : public ::testing::Test {
+class CustomiseWindowTest : public CustomFolderTest {
 protected:
     static void SetUpTestSuite() { EnsureTestApplication<QApplication>(); }
 
-    QTemporaryDir dir;
-    std::string custom = dir.path().toStdString() + "/自定义角色";
     ConfigStore config{dir.path().toStdString() + "/配置.ini"};
 
-    void SetUp() override { fs::create_directories(custom); }
-
-    std::string put(const std::string &relative, const std::string &bytes)
-    {
-        const fs::path file = fs::path(dir.path().toStdString()) / relative;
-        fs::create_directories(file.parent_path());
-        FileBytes::write(file.string(), bytes);
-        return file.string();
-    }
     // Files dropped on the window's frame the way a file manager's drag delivers them.
     static void drop(CustomiseWindow &window, const std::vector<std::string> &paths)
     {
