@@ -16,9 +16,10 @@ constexpr int EatFrames = 25;
 constexpr int BowlSideLimit = 501;
 constexpr int TickMs = BehaviourTickMs;
 
-bool IsTimed(int action)
+bool IsTimed(ActionKind action)
 {
-    return action == Idle || action == Dance || action == Sit || action == Dig || action == Sleep;
+    return action == ActionKind::Idle || action == ActionKind::Dance || action == ActionKind::Sit ||
+           action == ActionKind::Dig || action == ActionKind::Sleep;
 }
 
 // Ends a sleep: the diary picture goes back to plain; an open diary frame is closed, which the main
@@ -37,47 +38,47 @@ void EndSleep(AppContext &context)
 // Table A: timed actions, walks, climbs and the flight; a row's end condition is tested before its step.
 void StepFirstTable(AppContext &context, int index, Pet &pet)
 {
-    const int action = pet.action;
+    const ActionKind action = pet.action;
     if (IsTimed(action)) {
         if (pet.elapsedMs < pet.durationMs) {
             pet.elapsedMs += TickMs;
             // A sleeping main pet tells that a diary page waits.
-            if (action == Sleep && index == 1 && context.ui
+            if (action == ActionKind::Sleep && index == 1 && context.ui
                 && context.ui->diaryPicture() == PetUi::DiaryPicture::Plain)
                 context.ui->setDiaryPicture(PetUi::DiaryPicture::New);
             return;
         }
         pet.elapsedMs = 0;
         pet.busy = 0;
-        if (action == Sleep)
+        if (action == ActionKind::Sleep)
             EndSleep(context);
         return;
     }
     switch (action) {
-    case WalkLeft:
+    case ActionKind::WalkLeft:
         if (pet.x > pet.targetX)
             WalkLeftStep(context, pet);
         else
             pet.busy = 0;
         break;
-    case WalkRight:
+    case ActionKind::WalkRight:
         if (pet.x < pet.targetX)
             WalkRightStep(context, pet);
         else
             pet.busy = 0;
         break;
-    case ClimbRight:
-    case ClimbLeft:
+    case ActionKind::ClimbRight:
+    case ActionKind::ClimbLeft:
         if (pet.y > pet.targetY) {
-            if (action == ClimbRight)
+            if (action == ActionKind::ClimbRight)
                 ClimbRightStep(context, pet);
             else
                 ClimbLeftStep(context, pet);
         } else {
-            SetPetAction(context, index, Fall, 0, 0, 0);
+            SetPetAction(context, index, ActionKind::Fall, 0, 0, 0);
         }
         break;
-    case PunishFlight:
+    case ActionKind::PunishFlight:
         if (pet.x == pet.targetX || pet.y == pet.targetY) {
             EndFlight(context, pet);
         } else {
@@ -92,7 +93,7 @@ void StepFirstTable(AppContext &context, int index, Pet &pet)
 void EatStep(AppContext &context, int index, Pet &pet)
 {
     if (pet.eatFrame == 0)
-        SetPetAction(context, index, Eat, 0, 0, 1);
+        SetPetAction(context, index, ActionKind::Eat, 0, 0, 1);
     {
         std::lock_guard lock(context.sceneLock);
         context.scene->nextFrame(pet.objectId);
@@ -117,21 +118,21 @@ void EatStep(AppContext &context, int index, Pet &pet)
 void StepSecondTable(AppContext &context, int index, Pet &pet)
 {
     switch (pet.action) {
-    case Fall:
+    case ActionKind::Fall:
         if (FallingStep(context, pet))
             pet.busy = 0;
         break;
-    case FlyUp:
+    case ActionKind::FlyUp:
         if (pet.y > pet.targetY)
             RisingStep(context, pet);
         else
-            SetPetAction(context, index, Fall, 0, 0, 0);
+            SetPetAction(context, index, ActionKind::Fall, 0, 0, 0);
         break;
-    case Dragged:
+    case ActionKind::Dragged:
         if (pet.dragging == 0)
-            SetPetAction(context, index, Fall, 0, 0, 0);
+            SetPetAction(context, index, ActionKind::Fall, 0, 0, 0);
         break;
-    case Eat:
+    case ActionKind::Eat:
         EatStep(context, index, pet);
         break;
     default:

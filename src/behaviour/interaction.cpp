@@ -63,8 +63,8 @@ void PetInteraction::mouseMoved(int x, int y, int idUnderCursor)
         return;
     if (pet.dragging == 0) {
         pet.dragging = 1;
-        SetPetAction(m_context, i, Dragged, 0, 0, 0);
-        pet.action = Dragged;
+        SetPetAction(m_context, i, ActionKind::Dragged, 0, 0, 0);
+        pet.action = ActionKind::Dragged;
     }
     const int left = static_cast<int>(x - pet.width / 2.0);
     const int top = static_cast<int>(y - pet.height * 0.5);

@@ -12,38 +12,38 @@ void ChooseNextAction(AppContext &context, int index)
     if (context.settings.hungerMode && pet.satiety == 1)
         r = 9;
     // A timed action abandoned for a drag or a flight leaves its count behind; a new one starts at 0.
-    auto timed = [&](int code, int from, int to) {
+    auto timed = [&](ActionKind code, int from, int to) {
         SetPetAction(context, index, code, 0, 0, 0);
         pet.durationMs = RandomBetween(context, from, to);
         pet.elapsedMs = 0;
     };
     // Walks and climbs face their way (flip 0 upright, 1 mirrored); flying up keeps the flip it finds.
-    auto walk = [&](int code, int flipMode, int farEnd) {
+    auto walk = [&](ActionKind code, int flipMode, int farEnd) {
         SetPetAction(context, index, code, flipMode, 1, 0);
         pet.targetX = RandomBetween(context, pet.x, farEnd);
     };
-    auto rise = [&](int code, int flipMode, int applyFlip) {
+    auto rise = [&](ActionKind code, int flipMode, int applyFlip) {
         SetPetAction(context, index, code, flipMode, applyFlip, 0);
         pet.targetY = RandomBetween(context, 0, pet.y);
     };
     switch (r) {
     case 1:
-    case 2: timed(Idle, 9000, 46000); break;
+    case 2: timed(ActionKind::Idle, 9000, 46000); break;
     case 3:
-    case 4: timed(Dance, 9000, 46000); break;
+    case 4: timed(ActionKind::Dance, 9000, 46000); break;
     case 5:
-    case 6: walk(WalkLeft, 1, 0); break;
+    case 6: walk(ActionKind::WalkLeft, 1, 0); break;
     case 7:
-    case 8: walk(WalkRight, 0, context.screen.screenWidth - pet.width); break;
+    case 8: walk(ActionKind::WalkRight, 0, context.screen.screenWidth - pet.width); break;
     case 9:
-    case 10: timed(Sleep, 9000, 43000); break;
-    case 11: rise(FlyUp, 0, 0); break;
+    case 10: timed(ActionKind::Sleep, 9000, 43000); break;
+    case 11: rise(ActionKind::FlyUp, 0, 0); break;
     case 12:
-    case 13: timed(Sit, 10000, 52000); break;
+    case 13: timed(ActionKind::Sit, 10000, 52000); break;
     case 14:
-    case 15: timed(Dig, 10000, 42000); break;
+    case 15: timed(ActionKind::Dig, 10000, 42000); break;
     case 16:
-    case 17: rise(ClimbRight, 0, 1); break;
-    default: rise(ClimbLeft, 1, 1); break;
+    case 17: rise(ActionKind::ClimbRight, 0, 1); break;
+    default: rise(ActionKind::ClimbLeft, 1, 1); break;
     }
 }

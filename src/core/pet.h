@@ -7,7 +7,9 @@
 // worker; each is a single 32-bit value, so they are atomics rather than lock-guarded.
 using Shared32 = std::atomic<std::int32_t>;
 
-enum ActionKind : std::int32_t {
+// What a pet is doing. The values are the action codes the behaviour tables and stored files know.
+enum class ActionKind : std::int32_t {
+    None = 0, // before a pet's first action
     WalkLeft = 101,
     WalkRight = 102,
     Idle = 103,
@@ -37,6 +39,6 @@ struct Pet {
     Shared32 dragging{0};
     Shared32 targetX{0}, targetY{0};
     Shared32 durationMs{0}, elapsedMs{0};
-    Shared32 action{0};
+    std::atomic<ActionKind> action{ActionKind::None};
     Shared32 eatFrame{0};
 };

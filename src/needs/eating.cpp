@@ -69,9 +69,9 @@ void EatNextFile(AppContext &context)
         if (pet.satiety >= 1 && pet.satiety <= 100) {
             // A new meal counts its frames from the first; one eaten while the last still runs does not
             // lengthen it. A meal cut short by a drag left its count behind, so start again from 0.
-            if (pet.action != Eat)
+            if (pet.action != ActionKind::Eat)
                 pet.eatFrame = 0;
-            ChangeAction(context, pet, Eat); // a punishment flight under way ends here
+            ChangeAction(context, pet, ActionKind::Eat); // a punishment flight under way ends here
             pet.busy = 1;
             if (context.settings.forceDelete)
                 FileDestroyer::DestroyFile(path);

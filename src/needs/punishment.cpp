@@ -42,7 +42,7 @@ bool PunishPress(AppContext &context, int pet)
 {
     if (!context.settings.punishMode)
         return true;
-    if (PetAt(context, pet).action == PunishFlight)
+    if (PetAt(context, pet).action == ActionKind::PunishFlight)
         return false;
     const int c = RandomBetween(context, 1, 100);
     if (PetAt(context, 1).mood >= c)

@@ -90,7 +90,7 @@ void FlightStep(AppContext &context, Pet &pet)
         // Checked and grabbed under actionLock, so a change of action from another thread either
         // comes first (no grab) or frees this grab after it.
         std::lock_guard lock(context.actionLock);
-        if (pet.action == PunishFlight)
+        if (pet.action == ActionKind::PunishFlight)
             ConfineCursor(context, cx, cy, 1, 1);
     }
     MoveObject(context, pet);
@@ -115,17 +115,17 @@ void ClearFlight(AppContext &context, Pet &pet)
 void EndFlight(AppContext &context, Pet &pet)
 {
     std::lock_guard lock(context.actionLock);
-    pet.action = Fall;
+    pet.action = ActionKind::Fall;
     ClearFlight(context, pet);
 }
 
-void ChangeActionLocked(AppContext &context, Pet &pet, int code)
+void ChangeActionLocked(AppContext &context, Pet &pet, ActionKind code)
 {
-    if (pet.action.exchange(code) == PunishFlight && code != PunishFlight)
+    if (pet.action.exchange(code) == ActionKind::PunishFlight && code != ActionKind::PunishFlight)
         ClearFlight(context, pet);
 }
 
-void ChangeAction(AppContext &context, Pet &pet, int code)
+void ChangeAction(AppContext &context, Pet &pet, ActionKind code)
 {
     std::lock_guard lock(context.actionLock);
     ChangeActionLocked(context, pet, code);
@@ -134,7 +134,7 @@ void ChangeAction(AppContext &context, Pet &pet, int code)
 void FlyToRandomTarget(AppContext &context, int index)
 {
     Pet &pet = PetAt(context, index);
-    ChangeAction(context, pet, PunishFlight);
+    ChangeAction(context, pet, ActionKind::PunishFlight);
     const int x = pet.x, y = pet.y;
     int targetX = FlightDraw(context, x - 300, x + 200);
     int targetY = FlightDraw(context, y - 300, y + 200);
@@ -158,7 +158,7 @@ void FlyToRandomTarget(AppContext &context, int index)
         context.scene->setVisible(context.targetMarker, true);
         context.scene->setAngle(pet.objectId, HeadingAngle(x, y, targetX, targetY));
     }
-    SetPetAction(context, index, PunishFlight, 0, 0, 0);
+    SetPetAction(context, index, ActionKind::PunishFlight, 0, 0, 0);
 }
 
 int HeadingAngle(int fromX, int fromY, int toX, int toY)

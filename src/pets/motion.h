@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/pet.h"
+
 struct AppContext;
-struct Pet;
 
 // Movement of one pet for one 50 ms tick, in whole pixels, no acceleration. Each step sets the pet's
 // x and y, then moves its scene object there under sceneLock. Behaviour thread, except
@@ -27,9 +28,9 @@ void EndFlight(AppContext &context, Pet &pet);
 // Sets pet's action to code. Leaving a punishment flight, for whatever new action and by whoever
 // (eating, a drag, removal, exit), ends it as EndFlight does: a flight's own end then never runs, and
 // the 1 x 1 pointer hold would stay with nothing left to free it. Takes actionLock.
-void ChangeAction(AppContext &context, Pet &pet, int code);
+void ChangeAction(AppContext &context, Pet &pet, ActionKind code);
 // The same with actionLock already held by the caller.
-void ChangeActionLocked(AppContext &context, Pet &pet, int code);
+void ChangeActionLocked(AppContext &context, Pet &pet, ActionKind code);
 
 // Starts a punishment flight of pet index towards a random point near it (drawn between x - 300 and
 // x + 200, y - 300 and y + 200, negative bounds counting as 0, then pulled back onto the screen),

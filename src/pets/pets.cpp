@@ -18,23 +18,23 @@ constexpr int InitialSize = 90;
 constexpr int WalkSpeed = 2;
 
 // The picture of each action; -1 for codes without one.
-int PictureOf(int code)
+int PictureOf(ActionKind code)
 {
     switch (code) {
-    case WalkLeft:
-    case WalkRight: return CharacterImageSet::WalkRight;
-    case Idle: return CharacterImageSet::Idle;
-    case Dance: return CharacterImageSet::Dance;
-    case Eat: return CharacterImageSet::Eat;
-    case Sleep: return CharacterImageSet::Sleep;
-    case Dragged: return CharacterImageSet::Dragged;
-    case PunishFlight:
-    case Fall:
-    case FlyUp: return CharacterImageSet::Fly;
-    case Sit: return CharacterImageSet::Sit;
-    case ClimbRight:
-    case ClimbLeft: return CharacterImageSet::ClimbRight;
-    case Dig: return CharacterImageSet::Dig;
+    case ActionKind::WalkLeft:
+    case ActionKind::WalkRight: return CharacterImageSet::WalkRight;
+    case ActionKind::Idle: return CharacterImageSet::Idle;
+    case ActionKind::Dance: return CharacterImageSet::Dance;
+    case ActionKind::Eat: return CharacterImageSet::Eat;
+    case ActionKind::Sleep: return CharacterImageSet::Sleep;
+    case ActionKind::Dragged: return CharacterImageSet::Dragged;
+    case ActionKind::PunishFlight:
+    case ActionKind::Fall:
+    case ActionKind::FlyUp: return CharacterImageSet::Fly;
+    case ActionKind::Sit: return CharacterImageSet::Sit;
+    case ActionKind::ClimbRight:
+    case ActionKind::ClimbLeft: return CharacterImageSet::ClimbRight;
+    case ActionKind::Dig: return CharacterImageSet::Dig;
     default: return -1;
     }
 }
@@ -83,7 +83,7 @@ void CreatePet(AppContext &context)
         pet->mood = ConfigStore::toInteger(context.config->ReadAttribute(SettingKeys::Mood));
     }
     pet->speed = WalkSpeed;
-    pet->action = Fall; // the flying picture is already on
+    pet->action = ActionKind::Fall; // the flying picture is already on
     pet->busy = 1;
     std::lock_guard lock(context.sceneLock);
     context.pets.append(std::move(pet));
@@ -93,8 +93,8 @@ void EndFlights(AppContext &context, int first)
 {
     for (int i = first; i <= context.pets.count(); ++i) {
         Pet &pet = PetAt(context, i);
-        if (pet.action == PunishFlight)
-            ChangeAction(context, pet, Fall);
+        if (pet.action == ActionKind::PunishFlight)
+            ChangeAction(context, pet, ActionKind::Fall);
     }
 }
 
@@ -115,7 +115,8 @@ Pet &PetAt(AppContext &context, int index)
     return context.pets.at(index);
 }
 
-void SetPetAction(AppContext &context, int index, int code, int flipMode, int applyFlip, int keepPlayback)
+void SetPetAction(AppContext &context, int index, ActionKind code, int flipMode, int applyFlip,
+                  int keepPlayback)
 {
     Pet &pet = PetAt(context, index);
     std::lock_guard lock(context.actionLock);

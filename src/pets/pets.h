@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/pet.h"
+
 struct AppContext;
-struct Pet;
 
 // Creating, finding and switching the pets of AppContext::pets. Every routine takes the context; none
 // is called with sceneLock, actionLock or eatQueueLock held.
@@ -23,11 +24,12 @@ int FindPetByObject(AppContext &context, int objectId);
 // pet lives (clones die only in RemoveClones, with the behaviour thread stopped).
 Pet &PetAt(AppContext &context, int index);
 
-// Switches pet index to action code (an ActionKind): busy = 1, action = code, the action's picture put
+// Switches pet index to action code: busy = 1, action = code, the action's picture put
 // on the pet's object; unless keepPlayback, played endlessly from frame 0; if applyFlip, flip mode
 // flipMode (0 upright, 1 mirrored). Takes actionLock only; the scene never waits for the window
 // thread, so the change is complete when this returns. Unknown codes change action and busy only.
-void SetPetAction(AppContext &context, int index, int code, int flipMode, int applyFlip, int keepPlayback);
+void SetPetAction(AppContext &context, int index, ActionKind code, int flipMode, int applyFlip,
+                  int keepPlayback);
 
 // A random integer between a and b, both included, in either order; every draw of the pets' rules.
 int RandomBetween(AppContext &context, int a, int b);

@@ -27,14 +27,14 @@ int RunUntilFree(PetWorld &w, Pet &pet, int limit)
 TEST(BehaviourTick, DanceOf9000MsEndsInThe181stTickAndTheNextChoiceFollows)
 {
     PetWorld w;
-    Pet &pet = w.addPet(800, Ground, Idle, 0);
+    Pet &pet = w.addPet(800, Ground, ActionKind::Idle, 0);
     w.random->push({3, 9000}); // dance, 9000 ms
     EXPECT_EQ(RunUntilFree(w, pet, 400), 181);
-    EXPECT_EQ(pet.action, Dance);
+    EXPECT_EQ(pet.action, ActionKind::Dance);
     EXPECT_EQ(w.picture(pet), PetWorld::name(CharacterImageSet::Dance));
     w.random->push({12, 10000}); // sit
     BehaviourTick(w.context);
-    EXPECT_EQ(pet.action, Sit);
+    EXPECT_EQ(pet.action, ActionKind::Sit);
     EXPECT_EQ(pet.durationMs, 10000);
     EXPECT_EQ(pet.elapsedMs, 50);
 }
@@ -42,7 +42,7 @@ TEST(BehaviourTick, DanceOf9000MsEndsInThe181stTickAndTheNextChoiceFollows)
 TEST(BehaviourTick, TimedActionCutShortByADragDoesNotShortenTheNextOne)
 {
     PetWorld w;
-    Pet &pet = w.addPet(800, Ground, Idle, 0);
+    Pet &pet = w.addPet(800, Ground, ActionKind::Idle, 0);
     pet.elapsedMs = 40000; // left over from an abandoned action
     w.random->push({1, 9000});
     EXPECT_EQ(RunUntilFree(w, pet, 400), 181);
@@ -74,10 +74,10 @@ TEST(BehaviourTick, FlightFrom500_600EndsAfter120TicksAt620_480ThenFalls)
     RecordingCursor cursor;
     w.context.cursor = &cursor;
     w.context.targetMarker = w.scene.createObject(0, 0, false);
-    Pet &pet = w.addPet(500, 600, Fall, 1);
+    Pet &pet = w.addPet(500, 600, ActionKind::Fall, 1);
     w.random->push({620, 400});
     FlyToRandomTarget(w.context, 1);
-    EXPECT_EQ(pet.action, PunishFlight);
+    EXPECT_EQ(pet.action, ActionKind::PunishFlight);
     EXPECT_EQ(w.scene.object(w.context.targetMarker).x, 620);
     EXPECT_EQ(w.scene.object(w.context.targetMarker).y, 400);
     EXPECT_TRUE(w.scene.object(w.context.targetMarker).visible);
@@ -90,12 +90,12 @@ TEST(BehaviourTick, FlightFrom500_600EndsAfter120TicksAt620_480ThenFalls)
         ASSERT_EQ(cursor.all().back(),
                   std::to_string(500 + tick + 45) + " " + std::to_string(600 - tick + 50) + " 1 1");
     }
-    EXPECT_EQ(pet.action, PunishFlight);
+    EXPECT_EQ(pet.action, ActionKind::PunishFlight);
     EXPECT_EQ(w.scene.object(pet.objectId).x, 620);
     EXPECT_EQ(w.scene.object(pet.objectId).y, 480);
 
     BehaviourTick(w.context); // the flight ends and the first falling step follows at once
-    EXPECT_EQ(pet.action, Fall);
+    EXPECT_EQ(pet.action, ActionKind::Fall);
     EXPECT_EQ(pet.y, 482);
     EXPECT_EQ(w.scene.object(pet.objectId).angle, 0);
     EXPECT_FALSE(w.scene.object(w.context.targetMarker).visible);
@@ -105,10 +105,10 @@ TEST(BehaviourTick, FlightFrom500_600EndsAfter120TicksAt620_480ThenFalls)
 TEST(BehaviourTick, ClimbChosenAtTheTopTurnsIntoAFallInTheSameTick)
 {
     PetWorld w;
-    Pet &pet = w.addPet(800, 0, Idle, 0);
+    Pet &pet = w.addPet(800, 0, ActionKind::Idle, 0);
     w.random->push({16, 0});
     BehaviourTick(w.context);
-    EXPECT_EQ(pet.action, Fall);
+    EXPECT_EQ(pet.action, ActionKind::Fall);
     EXPECT_EQ(pet.busy, 1);
     EXPECT_EQ(pet.y, 2);
     EXPECT_EQ(w.picture(pet), PetWorld::name(CharacterImageSet::Fly));
@@ -117,33 +117,33 @@ TEST(BehaviourTick, ClimbChosenAtTheTopTurnsIntoAFallInTheSameTick)
 TEST(BehaviourTick, ClimbHangsOnTheEdgeAndEndsInAFallAtItsTarget)
 {
     PetWorld w;
-    Pet &right = w.addPet(800, Ground, Idle, 0);
-    Pet &left = w.addPet(300, Ground, Idle, 0);
+    Pet &right = w.addPet(800, Ground, ActionKind::Idle, 0);
+    Pet &left = w.addPet(300, Ground, ActionKind::Idle, 0);
     w.random->push({17, 930, 18, 936});
     BehaviourTick(w.context);
-    EXPECT_EQ(right.action, ClimbRight);
+    EXPECT_EQ(right.action, ActionKind::ClimbRight);
     EXPECT_EQ(right.x, 1920 - 90);
     EXPECT_EQ(right.y, Ground - 2);
     EXPECT_EQ(w.scene.object(right.objectId).flip, 0);
-    EXPECT_EQ(left.action, ClimbLeft);
+    EXPECT_EQ(left.action, ActionKind::ClimbLeft);
     EXPECT_EQ(left.x, 0);
     EXPECT_EQ(w.scene.object(left.objectId).flip, 1);
     BehaviourTick(w.context);
     BehaviourTick(w.context); // the left one reached 936: a fall, one step down onto the ground
-    EXPECT_EQ(left.action, Fall);
+    EXPECT_EQ(left.action, ActionKind::Fall);
     EXPECT_EQ(left.y, 938);
     BehaviourTick(w.context);
     BehaviourTick(w.context);
     EXPECT_EQ(right.y, 930);
-    EXPECT_EQ(right.action, ClimbRight);
+    EXPECT_EQ(right.action, ActionKind::ClimbRight);
     BehaviourTick(w.context);
-    EXPECT_EQ(right.action, Fall);
+    EXPECT_EQ(right.action, ActionKind::Fall);
 }
 
 TEST(BehaviourTick, WalkEndsOnceTheTargetIsReachedOrPassed)
 {
     PetWorld w;
-    Pet &pet = w.addPet(800, Ground, Idle, 0);
+    Pet &pet = w.addPet(800, Ground, ActionKind::Idle, 0);
     w.random->push({7, 805});
     EXPECT_EQ(RunUntilFree(w, pet, 10), 4); // 802, 804, 806, then the end
     EXPECT_EQ(pet.x, 806);
@@ -153,28 +153,28 @@ TEST(BehaviourTick, WalkEndsOnceTheTargetIsReachedOrPassed)
 TEST(BehaviourTick, FlyUpRisesToItsTargetThenFalls)
 {
     PetWorld w;
-    Pet &pet = w.addPet(800, Ground, Idle, 0);
+    Pet &pet = w.addPet(800, Ground, ActionKind::Idle, 0);
     w.random->push({11, Ground - 4});
     BehaviourTick(w.context);
     BehaviourTick(w.context);
     EXPECT_EQ(pet.y, Ground - 4);
-    EXPECT_EQ(pet.action, FlyUp);
+    EXPECT_EQ(pet.action, ActionKind::FlyUp);
     BehaviourTick(w.context);
-    EXPECT_EQ(pet.action, Fall);
+    EXPECT_EQ(pet.action, ActionKind::Fall);
 }
 
 TEST(BehaviourTick, ReleasedDraggedPetFallsFromWhereItWasLeft)
 {
     PetWorld w;
-    Pet &pet = w.addPet(800, 300, Dragged, 1);
+    Pet &pet = w.addPet(800, 300, ActionKind::Dragged, 1);
     pet.dragging = 1;
     w.scene.place(pet.objectId, 600, 200); // the drag moved it
     BehaviourTick(w.context);
-    EXPECT_EQ(pet.action, Dragged);
+    EXPECT_EQ(pet.action, ActionKind::Dragged);
     EXPECT_EQ(pet.x, 600);
     pet.dragging = 0;
     BehaviourTick(w.context);
-    EXPECT_EQ(pet.action, Fall);
+    EXPECT_EQ(pet.action, ActionKind::Fall);
     EXPECT_EQ(pet.y, 200);
     BehaviourTick(w.context);
     EXPECT_EQ(pet.y, 202);
@@ -183,7 +183,7 @@ TEST(BehaviourTick, ReleasedDraggedPetFallsFromWhereItWasLeft)
 TEST(BehaviourTick, KeepsTheMainPetsSatietyInRangeWithoutTouchingReadOutOrStore)
 {
     PetWorld w;
-    Pet &pet = w.addPet(800, Ground, Idle, 1);
+    Pet &pet = w.addPet(800, Ground, ActionKind::Idle, 1);
     pet.durationMs = 100000;
     for (auto [before, after] : {std::pair{0, 1}, {-5, 1}, {150, 100}, {50, 50}}) {
         pet.satiety = before;
@@ -206,7 +206,7 @@ TEST_P(EatingBesideTheBowl, PetStandsOnTheGroundBesideTheBowlFor25Ticks)
 {
     PetWorld w;
     w.ui.left = GetParam().bowlLeft;
-    Pet &pet = w.addPet(100, 300, Idle, 1);
+    Pet &pet = w.addPet(100, 300, ActionKind::Idle, 1);
     pet.satiety = 50;
     pet.durationMs = 100000;
     const int flipBefore = 1;
@@ -214,7 +214,7 @@ TEST_P(EatingBesideTheBowl, PetStandsOnTheGroundBesideTheBowlFor25Ticks)
     w.context.eatQueue.push_back((w.dir / "nothing-here.txt").string());
     const int playsBefore = w.scene.object(pet.objectId).plays;
     EXPECT_EQ(RunUntilFree(w, pet, 100), 25);
-    EXPECT_EQ(pet.action, Eat);
+    EXPECT_EQ(pet.action, ActionKind::Eat);
     EXPECT_EQ(pet.x, GetParam().petX);
     EXPECT_EQ(pet.y, Ground);
     EXPECT_EQ(w.picture(pet), PetWorld::name(CharacterImageSet::Eat));
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Sides, EatingBesideTheBowl,
 TEST(BehaviourTick, ThreeDroppedFilesAreEatenOnePerTickInDropOrder)
 {
     PetWorld w;
-    Pet &pet = w.addPet(100, Ground, Idle, 1);
+    Pet &pet = w.addPet(100, Ground, ActionKind::Idle, 1);
     pet.satiety = 50;
     pet.durationMs = 100000;
     for (const char *name : {"a.txt", "鸡腿.txt", "b.txt"})
@@ -252,13 +252,13 @@ TEST(BehaviourTick, ThreeDroppedFilesAreEatenOnePerTickInDropOrder)
 TEST(BehaviourTick, SleepingMainPetAnnouncesTheDiaryAndWakingClosesTheOpenFrame)
 {
     PetWorld w;
-    Pet &main = w.addPet(100, Ground, Idle, 1);
+    Pet &main = w.addPet(100, Ground, ActionKind::Idle, 1);
     main.durationMs = 1000000;
     main.mood = 30;
-    Pet &clone = w.addPet(800, Ground, Idle, 0);
+    Pet &clone = w.addPet(800, Ground, ActionKind::Idle, 0);
     w.random->push({9, 9000});
     BehaviourTick(w.context);
-    EXPECT_EQ(clone.action, Sleep);
+    EXPECT_EQ(clone.action, ActionKind::Sleep);
     EXPECT_EQ(w.ui.diaryPicture(), PetUi::DiaryPicture::Plain); // a sleeping clone does not announce it
 
     w.ui.diaryFrame = true;
@@ -270,7 +270,7 @@ TEST(BehaviourTick, SleepingMainPetAnnouncesTheDiaryAndWakingClosesTheOpenFrame)
     main.busy = 0;
     w.random->push({10, 9000});
     BehaviourTick(w.context);
-    EXPECT_EQ(main.action, Sleep);
+    EXPECT_EQ(main.action, ActionKind::Sleep);
     EXPECT_EQ(w.ui.diaryPicture(), PetUi::DiaryPicture::New);
     RunUntilFree(w, main, 400);
     EXPECT_EQ(w.ui.diaryPicture(), PetUi::DiaryPicture::Plain);
@@ -283,11 +283,11 @@ TEST(BehaviourTick, StarvingMainPetOnlySleepsAndSaysSo)
 {
     PetWorld w;
     w.context.settings.hungerMode = 1;
-    Pet &pet = w.addPet(100, Ground, Idle, 0);
+    Pet &pet = w.addPet(100, Ground, ActionKind::Idle, 0);
     pet.satiety = 1;
     w.random->push({4, 9000}); // a dance drawn, overridden
     BehaviourTick(w.context);
-    EXPECT_EQ(pet.action, Sleep);
+    EXPECT_EQ(pet.action, ActionKind::Sleep);
     ASSERT_EQ(w.ui.balloons.size(), 1u);
     EXPECT_TRUE(w.ui.balloons[0].show);
     EXPECT_EQ(w.ui.balloons[0].text, "我要睡觉了,吃饭喊我");
@@ -296,14 +296,14 @@ TEST(BehaviourTick, StarvingMainPetOnlySleepsAndSaysSo)
     EXPECT_EQ(RunUntilFree(w, pet, 400), 180);
     w.random->push({7, 9000});
     BehaviourTick(w.context);
-    EXPECT_EQ(pet.action, Sleep);
+    EXPECT_EQ(pet.action, ActionKind::Sleep);
 }
 
 TEST(BehaviourTick, HungerLinesShowOnceUntilDismissedAndFollowThePet)
 {
     PetWorld w;
     w.context.settings.hungerMode = 1;
-    Pet &pet = w.addPet(100, Ground, Idle, 1);
+    Pet &pet = w.addPet(100, Ground, ActionKind::Idle, 1);
     pet.durationMs = 1000000;
     pet.satiety = 35;
     BehaviourTick(w.context);
@@ -340,13 +340,13 @@ TEST(BehaviourTick, ClonesNeverShowHungerLinesNorSleepForHunger)
 {
     PetWorld w;
     w.context.settings.hungerMode = 1;
-    Pet &main = w.addPet(100, Ground, Idle, 1);
+    Pet &main = w.addPet(100, Ground, ActionKind::Idle, 1);
     main.satiety = 50;
     main.durationMs = 1000000;
-    Pet &clone = w.addPet(800, Ground, Idle, 0);
+    Pet &clone = w.addPet(800, Ground, ActionKind::Idle, 0);
     w.random->push({3, 9000});
     BehaviourTick(w.context);
-    EXPECT_EQ(clone.action, Dance);
+    EXPECT_EQ(clone.action, ActionKind::Dance);
     EXPECT_TRUE(w.ui.balloons.empty());
 }
 
@@ -355,7 +355,7 @@ TEST(BehaviourTick, ClonesNeverShowHungerLinesNorSleepForHunger)
 TEST(BehaviourLoop, TicksEvery50MsAndStopsBetweenTicks)
 {
     PetWorld w;
-    Pet &pet = w.addPet(800, 0, Fall, 1);
+    Pet &pet = w.addPet(800, 0, ActionKind::Fall, 1);
     std::stop_source stop;
     long long now = 1000;
     int sleeps = 0;
@@ -373,7 +373,7 @@ TEST(BehaviourLoop, TicksEvery50MsAndStopsBetweenTicks)
 TEST(BehaviourLoop, ALateTickIsFollowedAtOnceByTheNext)
 {
     PetWorld w;
-    Pet &pet = w.addPet(800, 0, Fall, 1);
+    Pet &pet = w.addPet(800, 0, ActionKind::Fall, 1);
     std::stop_source stop;
     long long now = 0;
     int reads = 0;
@@ -391,7 +391,7 @@ TEST(BehaviourLoop, ALateTickIsFollowedAtOnceByTheNext)
 TEST(BehaviourLoop, WaitsWhileSteppedAsideAndGoesOnWithoutCatchingUp)
 {
     PetWorld w;
-    Pet &pet = w.addPet(800, 0, Fall, 1);
+    Pet &pet = w.addPet(800, 0, ActionKind::Fall, 1);
     w.context.settings.steppedAside = 1;
     std::stop_source stop;
     long long now = 1000;
@@ -417,7 +417,7 @@ TEST(BehaviourLoop, WaitsWhileSteppedAsideAndGoesOnWithoutCatchingUp)
 TEST(BehaviourThread, RunsBesideTheWindowThreadsWorkAndStopsAtATickBoundary)
 {
     PetWorld w;
-    w.addPet(800, 0, Fall, 1).satiety = 50;
+    w.addPet(800, 0, ActionKind::Fall, 1).satiety = 50;
     StartBehaviourThread(w.context);
     for (int round = 0; round < 20; ++round) {
         for (int i = 0; i < 5; ++i) {
@@ -426,7 +426,7 @@ TEST(BehaviourThread, RunsBesideTheWindowThreadsWorkAndStopsAtATickBoundary)
         }
         const int n = w.context.pets.count();
         const int index = FindPetByObject(w.context, w.context.pets.at(n).objectId);
-        SetPetAction(w.context, index, Dragged, 0, 0, 0);
+        SetPetAction(w.context, index, ActionKind::Dragged, 0, 0, 0);
         {
             std::lock_guard lock(w.context.eatQueueLock);
             w.context.eatQueue.push_back((w.dir / ("x" + std::to_string(round))).string());

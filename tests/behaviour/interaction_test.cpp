@@ -29,17 +29,17 @@ TEST(PetInteraction, PressMoveAndReleaseDragThePetByItsCentreThenItFalls)
 {
     PetWorld w;
     PetInteraction interaction(w.context);
-    Pet &pet = w.addPet(800, 940, Dance, 1);
+    Pet &pet = w.addPet(800, 940, ActionKind::Dance, 1);
     pet.durationMs = 100000;
     w.random->push({3});
     Press(w, interaction, pet.objectId);
     EXPECT_EQ(pet.buttonHeld, 1);
-    EXPECT_EQ(pet.action, Dance); // a press alone only arms the drag
+    EXPECT_EQ(pet.action, ActionKind::Dance); // a press alone only arms the drag
     EXPECT_EQ(w.sounds.all().back(), PetSound::Press3);
 
     interaction.mouseMoved(401, 301, pet.objectId);
     EXPECT_EQ(pet.dragging, 1);
-    EXPECT_EQ(pet.action, Dragged);
+    EXPECT_EQ(pet.action, ActionKind::Dragged);
     EXPECT_EQ(w.picture(pet), PetWorld::name(CharacterImageSet::Dragged));
     EXPECT_EQ(w.scene.object(pet.objectId).x, 401 - 45);
     EXPECT_EQ(w.scene.object(pet.objectId).y, 301 - 50);
@@ -49,14 +49,14 @@ TEST(PetInteraction, PressMoveAndReleaseDragThePetByItsCentreThenItFalls)
     EXPECT_EQ(w.scene.object(pet.objectId).x, 455);
 
     BehaviourTick(w.context);
-    EXPECT_EQ(pet.action, Dragged);
+    EXPECT_EQ(pet.action, ActionKind::Dragged);
     EXPECT_EQ(pet.x, 455);
     interaction.objectLeftReleased(pet.objectId);
     EXPECT_EQ(pet.buttonHeld, 0);
     EXPECT_EQ(pet.dragging, 0);
     BehaviourTick(w.context);
     BehaviourTick(w.context);
-    EXPECT_EQ(pet.action, Fall);
+    EXPECT_EQ(pet.action, ActionKind::Fall);
     EXPECT_EQ(pet.y, 152);
 
     interaction.mouseMoved(900, 900, pet.objectId); // button up: no drag
@@ -67,7 +67,7 @@ TEST(PetInteraction, LeavingThePetDropsIt)
 {
     PetWorld w;
     PetInteraction interaction(w.context);
-    Pet &pet = w.addPet(800, 940, Idle, 1);
+    Pet &pet = w.addPet(800, 940, ActionKind::Idle, 1);
     Press(w, interaction, pet.objectId);
     interaction.mouseMoved(100, 100, pet.objectId);
     interaction.objectLeft(pet.objectId);
@@ -79,9 +79,9 @@ TEST(PetInteraction, PickUpClosesTheOpenDiaryAtTheCostOfMood)
 {
     PetWorld w;
     PetInteraction interaction(w.context);
-    Pet &main = w.addPet(800, 940, Idle, 1);
+    Pet &main = w.addPet(800, 940, ActionKind::Idle, 1);
     main.mood = 50;
-    Pet &clone = w.addPet(100, 940, Idle, 1);
+    Pet &clone = w.addPet(100, 940, ActionKind::Idle, 1);
     w.ui.diary = PetUi::DiaryPicture::New;
     w.ui.diaryFrame = true;
     Press(w, interaction, clone.objectId);
@@ -96,7 +96,7 @@ TEST(PetInteraction, SecondPressWhileAWorkerRunsIsIgnored)
 {
     PetWorld w;
     PetInteraction interaction(w.context);
-    Pet &pet = w.addPet(800, 940, Idle, 1);
+    Pet &pet = w.addPet(800, 940, ActionKind::Idle, 1);
     std::promise<void> release;
     ASSERT_TRUE(w.context.leftPressWorker.tryStart([f = release.get_future().share()] { f.wait(); })); // a worker is running
     interaction.objectLeftPressed(pet.objectId);
@@ -109,7 +109,7 @@ TEST(PetInteraction, PressesOnOtherObjectsDoNothing)
 {
     PetWorld w;
     PetInteraction interaction(w.context);
-    w.addPet(800, 940, Idle, 1);
+    w.addPet(800, 940, ActionKind::Idle, 1);
     const int marker = w.scene.createObject(0, 0, true);
     const size_t sounds = w.sounds.all().size();
     Press(w, interaction, marker);
@@ -122,8 +122,8 @@ TEST(PetInteraction, RightPressOpensThePanelForThatPet)
 {
     PetWorld w;
     PetInteraction interaction(w.context);
-    w.addPet(800, 940, Idle, 1);
-    Pet &clone = w.addPet(100, 940, Idle, 1);
+    w.addPet(800, 940, ActionKind::Idle, 1);
+    Pet &clone = w.addPet(100, 940, ActionKind::Idle, 1);
     interaction.objectRightPressed(clone.objectId);
     EXPECT_EQ(w.ui.panels, std::vector<int>{2});
 }
@@ -136,12 +136,12 @@ TEST(PetInteraction, RefusedPressPlaysASoundAndPicksNothingUp)
     PetInteraction interaction(w.context);
     w.context.settings.punishMode = 1;
     w.context.targetMarker = w.scene.createObject(0, 0, false);
-    Pet &pet = w.addPet(800, 600, Idle, 1);
+    Pet &pet = w.addPet(800, 600, ActionKind::Idle, 1);
     pet.mood = 0;
     w.random->push({1, 2, 700, 500, 2}); // c = 1 > mood 0: refused; e = 2: flight; target; press sound
     Press(w, interaction, pet.objectId);
     EXPECT_EQ(pet.buttonHeld, 0);
-    EXPECT_EQ(pet.action, PunishFlight);
+    EXPECT_EQ(pet.action, ActionKind::PunishFlight);
     EXPECT_EQ(pet.targetX, 700);
     EXPECT_EQ(w.sounds.all().back(), PetSound::Press2);
     interaction.mouseMoved(10, 10, pet.objectId);
@@ -206,16 +206,16 @@ TEST(PetInteraction, DraggingAPetThatIsInAPunishmentFlightEndsTheFlight)
 {
     PetWorld w;
     PetInteraction interaction(w.context);
-    Pet &pet = w.addPet(800, 600, Fall, 1);
+    Pet &pet = w.addPet(800, 600, ActionKind::Fall, 1);
     FlightWatch flight(w, 1);
     ASSERT_TRUE(flight.underWay());
     pet.buttonHeld = 1; // the press was accepted just before the flight began
     interaction.mouseMoved(900, 500, pet.objectId);
-    EXPECT_EQ(pet.action, Dragged);
+    EXPECT_EQ(pet.action, ActionKind::Dragged);
     EXPECT_TRUE(flight.over());
     interaction.objectLeftReleased(pet.objectId);
     BehaviourTick(w.context);
-    EXPECT_EQ(pet.action, Fall);
+    EXPECT_EQ(pet.action, ActionKind::Fall);
     EXPECT_TRUE(flight.over());
 }
 

@@ -65,7 +65,7 @@ bool TempIsEmpty() { return fs::is_empty(Temp()); }
 struct EatWorld : PetWorld {
     Pet &pet;
     fs::path drops;
-    EatWorld() : pet(addPet(100, 940, Idle, 1))
+    EatWorld() : pet(addPet(100, 940, ActionKind::Idle, 1))
     {
         pet.satiety = 50;
         pet.mood = 10;
@@ -94,7 +94,7 @@ TEST(EatNextFile, NewTextDocumentGoesToTheTrashAndFeedsThePet)
     EXPECT_EQ(w.pet.mood, 11);
     EXPECT_EQ(w.context.config->ReadAttribute("饱食"), "52");
     EXPECT_EQ(w.context.config->ReadAttribute("心情"), "11");
-    EXPECT_EQ(w.pet.action, Eat);
+    EXPECT_EQ(w.pet.action, ActionKind::Eat);
     EXPECT_EQ(w.pet.busy, 1);
     EXPECT_EQ(w.context.eatingFile, file.string());
     EXPECT_TRUE(w.context.eatQueue.empty());
@@ -110,7 +110,7 @@ TEST(EatNextFile, StarvedToZeroLeavesTheItemAndTheNeedsAlone)
     EXPECT_TRUE(Present(file));
     EXPECT_TRUE(w.context.eatQueue.empty());
     EXPECT_EQ(w.pet.satiety, 0);
-    EXPECT_EQ(w.pet.action, Idle);
+    EXPECT_EQ(w.pet.action, ActionKind::Idle);
     EXPECT_EQ(w.context.config->ReadAttribute("饱食"), "");
 }
 
@@ -253,7 +253,7 @@ TEST(EatNextFile, EatingDuringAPunishmentFlightEndsTheFlightAndFreesThePointer)
     ASSERT_TRUE(flight.underWay());
     const fs::path file = Write(w.drops / "鸡腿.txt");
     w.eat(file);
-    EXPECT_EQ(w.pet.action, Eat);
+    EXPECT_EQ(w.pet.action, ActionKind::Eat);
     EXPECT_FALSE(Present(file));
     EXPECT_TRUE(flight.over());
     BehaviourTick(w.context); // the meal goes on without grabbing again

@@ -22,14 +22,14 @@ TEST_P(PunishPressTable, RefusedWhenTheMainPetsMoodIsBelowTheDraw)
     PetWorld w;
     w.context.settings.punishMode = 1;
     w.context.targetMarker = w.scene.createObject(0, 0, false);
-    w.addPet(800, 600, Idle, 1).mood = p.mood;
-    Pet &clone = w.addPet(300, 600, Idle, 1);
+    w.addPet(800, 600, ActionKind::Idle, 1).mood = p.mood;
+    Pet &clone = w.addPet(300, 600, ActionKind::Idle, 1);
     w.random->push({p.c, 2, 350, 500});
     EXPECT_EQ(PunishPress(w.context, 2), p.accepted);
     EXPECT_EQ(w.random->ranges[4], std::make_pair(1, 100)); // after the two pets' creation draws
     // A refusal sends the pressed clone, not the main pet, on its flight.
-    EXPECT_EQ(clone.action, p.accepted ? Idle : PunishFlight);
-    EXPECT_EQ(w.context.pets.at(1).action, Idle);
+    EXPECT_EQ(clone.action, p.accepted ? ActionKind::Idle : ActionKind::PunishFlight);
+    EXPECT_EQ(w.context.pets.at(1).action, ActionKind::Idle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moods, PunishPressTable,
@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Moods, PunishPressTable,
 TEST(PunishPress, WithPunishmentOffEveryPressIsAcceptedWithoutADraw)
 {
     PetWorld w;
-    w.addPet(800, 600, PunishFlight, 1).mood = 0;
+    w.addPet(800, 600, ActionKind::PunishFlight, 1).mood = 0;
     const size_t draws = w.random->ranges.size();
     EXPECT_TRUE(PunishPress(w.context, 1));
     EXPECT_EQ(w.random->ranges.size(), draws);
@@ -49,7 +49,7 @@ TEST(PunishPress, AFleeingPetIsRefusedWithoutADrawOrANewReaction)
 {
     PetWorld w;
     w.context.settings.punishMode = 1;
-    Pet &pet = w.addPet(800, 600, PunishFlight, 1);
+    Pet &pet = w.addPet(800, 600, ActionKind::PunishFlight, 1);
     pet.mood = 100;
     const size_t draws = w.random->ranges.size();
     EXPECT_FALSE(PunishPress(w.context, 1));
@@ -61,12 +61,12 @@ TEST(PunishPress, ShakeRunsOnItsOwnWorkerAndLeavesTheScreenAsItWas)
 {
     PetWorld w;
     w.context.settings.punishMode = 1;
-    Pet &pet = w.addPet(800, 600, Idle, 1);
+    Pet &pet = w.addPet(800, 600, ActionKind::Idle, 1);
     pet.mood = 0;
     w.random->push({1, 1});
     EXPECT_FALSE(PunishPress(w.context, 1));
     w.context.screenShakeWorker.wait();
-    EXPECT_EQ(pet.action, Idle);
+    EXPECT_EQ(pet.action, ActionKind::Idle);
     const std::vector<std::string> pass = {"move -3 -3", "move -5 0", "move -3 3", "move 0 5",
                                            "move 3 3",   "move 5 0",  "move 3 -3", "move 0 -5"};
     std::vector<std::string> expected = {"show"};

@@ -76,7 +76,7 @@ TEST_P(FlightTargets, DrawsAndCorrectsTheTarget)
     EXPECT_EQ(ranges, f.ranges);
     EXPECT_EQ(pet.targetX, f.targetX);
     EXPECT_EQ(pet.targetY, f.targetY);
-    EXPECT_EQ(pet.action, PunishFlight);
+    EXPECT_EQ(pet.action, ActionKind::PunishFlight);
     EXPECT_EQ(pet.busy, 1);
     EXPECT_EQ(w.picture(pet), PetWorld::name(CharacterImageSet::Fly));
 }

@@ -40,7 +40,7 @@ TEST(CreatePet, SixPetsInLayersOneToSixEachFallingFromItsOwnPlaceAtTheTop)
         EXPECT_EQ(pet.scale, 1200);
         EXPECT_EQ(pet.width, 90); // measured from the scene
         EXPECT_EQ(pet.height, 100);
-        EXPECT_EQ(pet.action, Fall);
+        EXPECT_EQ(pet.action, ActionKind::Fall);
         EXPECT_EQ(pet.busy, 1);
         EXPECT_EQ(pet.speed, 2);
         EXPECT_EQ(pet.satiety, i == 1 ? 64 : 0);
@@ -74,7 +74,7 @@ TEST(RemoveClones, WithoutClonesOnlyClicks)
 TEST(RemoveClones, KeepsTheMainPetAsItIsAndRestartsTheRunningThread)
 {
     PetWorld w;
-    Pet &main = w.addPet(300, 940, Sit, 1);
+    Pet &main = w.addPet(300, 940, ActionKind::Sit, 1);
     main.durationMs = 1000000;
     main.satiety = 44;
     main.mood = 55;
@@ -91,7 +91,7 @@ TEST(RemoveClones, KeepsTheMainPetAsItIsAndRestartsTheRunningThread)
         EXPECT_FALSE(w.scene.object(id).alive);
     EXPECT_EQ(w.scene.redraws(), 1);
     EXPECT_EQ(w.sounds.all().back(), PetSound::Click);
-    EXPECT_EQ(main.action, Sit);
+    EXPECT_EQ(main.action, ActionKind::Sit);
     EXPECT_EQ(main.x, 300);
     EXPECT_EQ(main.y, 940);
     EXPECT_EQ(main.satiety, 44);
@@ -113,7 +113,7 @@ TEST(RemoveClones, LeavesAStoppedThreadStopped)
 }
 
 struct ActionPicture {
-    int code;
+    ActionKind code;
     CharacterImageSet::Entry picture;
 };
 
@@ -122,7 +122,7 @@ class SetPetActionPictures : public testing::TestWithParam<ActionPicture> {};
 TEST_P(SetPetActionPictures, PutsTheActionsPictureAndRestartsIt)
 {
     PetWorld w;
-    Pet &pet = w.addPet(10, 10, Idle, 0);
+    Pet &pet = w.addPet(10, 10, ActionKind::Idle, 0);
     const int playsBefore = w.scene.object(pet.objectId).plays;
     w.scene.setFlip(pet.objectId, 1);
     SetPetAction(w.context, 1, GetParam().code, 0, 0, 0);
@@ -135,37 +135,43 @@ TEST_P(SetPetActionPictures, PutsTheActionsPictureAndRestartsIt)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryAction, SetPetActionPictures,
-    testing::Values(ActionPicture{WalkLeft, CharacterImageSet::WalkRight},
-                    ActionPicture{WalkRight, CharacterImageSet::WalkRight}, ActionPicture{Idle, CharacterImageSet::Idle},
-                    ActionPicture{Dance, CharacterImageSet::Dance}, ActionPicture{Eat, CharacterImageSet::Eat},
-                    ActionPicture{Sleep, CharacterImageSet::Sleep}, ActionPicture{Dragged, CharacterImageSet::Dragged},
-                    ActionPicture{PunishFlight, CharacterImageSet::Fly}, ActionPicture{Fall, CharacterImageSet::Fly},
-                    ActionPicture{FlyUp, CharacterImageSet::Fly}, ActionPicture{Sit, CharacterImageSet::Sit},
-                    ActionPicture{ClimbRight, CharacterImageSet::ClimbRight},
-                    ActionPicture{ClimbLeft, CharacterImageSet::ClimbRight}, ActionPicture{Dig, CharacterImageSet::Dig}));
+    testing::Values(ActionPicture{ActionKind::WalkLeft, CharacterImageSet::WalkRight},
+                    ActionPicture{ActionKind::WalkRight, CharacterImageSet::WalkRight},
+                    ActionPicture{ActionKind::Idle, CharacterImageSet::Idle},
+                    ActionPicture{ActionKind::Dance, CharacterImageSet::Dance},
+                    ActionPicture{ActionKind::Eat, CharacterImageSet::Eat},
+                    ActionPicture{ActionKind::Sleep, CharacterImageSet::Sleep},
+                    ActionPicture{ActionKind::Dragged, CharacterImageSet::Dragged},
+                    ActionPicture{ActionKind::PunishFlight, CharacterImageSet::Fly},
+                    ActionPicture{ActionKind::Fall, CharacterImageSet::Fly},
+                    ActionPicture{ActionKind::FlyUp, CharacterImageSet::Fly},
+                    ActionPicture{ActionKind::Sit, CharacterImageSet::Sit},
+                    ActionPicture{ActionKind::ClimbRight, CharacterImageSet::ClimbRight},
+                    ActionPicture{ActionKind::ClimbLeft, CharacterImageSet::ClimbRight},
+                    ActionPicture{ActionKind::Dig, CharacterImageSet::Dig}));
 
 TEST(SetPetAction, KeptPlaybackAndAppliedFlip)
 {
     PetWorld w;
-    Pet &pet = w.addPet(10, 10, Idle, 0);
+    Pet &pet = w.addPet(10, 10, ActionKind::Idle, 0);
     const int plays = w.scene.object(pet.objectId).plays;
-    SetPetAction(w.context, 1, Eat, 0, 0, 1);
+    SetPetAction(w.context, 1, ActionKind::Eat, 0, 0, 1);
     EXPECT_EQ(w.scene.object(pet.objectId).plays, plays);
-    SetPetAction(w.context, 1, WalkLeft, 1, 1, 0);
+    SetPetAction(w.context, 1, ActionKind::WalkLeft, 1, 1, 0);
     EXPECT_EQ(w.scene.object(pet.objectId).flip, 1);
-    SetPetAction(w.context, 1, WalkRight, 0, 1, 0);
+    SetPetAction(w.context, 1, ActionKind::WalkRight, 0, 1, 0);
     EXPECT_EQ(w.scene.object(pet.objectId).flip, 0);
 }
 
 TEST(ChooseNextAction, IdlesMirroredAfterWalkingLeftAndUprightAfterWalkingRight)
 {
     PetWorld w;
-    Pet &pet = w.addPet(800, 940, Idle, 0);
+    Pet &pet = w.addPet(800, 940, ActionKind::Idle, 0);
     w.random->push({5, 600, 1, 9000});
     ChooseNextAction(w.context, 1);
     pet.busy = 0;
     ChooseNextAction(w.context, 1);
-    EXPECT_EQ(pet.action, Idle);
+    EXPECT_EQ(pet.action, ActionKind::Idle);
     EXPECT_EQ(w.scene.object(pet.objectId).flip, 1);
     w.random->push({7, 900, 2, 9000});
     ChooseNextAction(w.context, 1);
@@ -176,7 +182,7 @@ TEST(ChooseNextAction, IdlesMirroredAfterWalkingLeftAndUprightAfterWalkingRight)
 // r -> action, flip afterwards (the pet starts mirrored), the range of the set-up draw, the field it fills.
 struct Choice {
     int r;
-    int action;
+    ActionKind action;
     int flip;
     std::pair<int, int> range;
     char field; // 'd' durationMs, 'x' targetX, 'y' targetY
@@ -188,7 +194,7 @@ TEST_P(ChooseNextActionTable, SetsTheActionAndItsDurationOrTarget)
 {
     const Choice c = GetParam();
     PetWorld w;
-    Pet &pet = w.addPet(800, 940, Idle, 0);
+    Pet &pet = w.addPet(800, 940, ActionKind::Idle, 0);
     w.scene.setFlip(pet.objectId, 1);
     const size_t before = w.random->ranges.size();
     w.random->push({c.r, 777});
@@ -204,15 +210,24 @@ TEST_P(ChooseNextActionTable, SetsTheActionAndItsDurationOrTarget)
 
 INSTANTIATE_TEST_SUITE_P(
     AllDraws, ChooseNextActionTable,
-    testing::Values(Choice{1, Idle, 1, {9000, 46000}, 'd'}, Choice{2, Idle, 1, {9000, 46000}, 'd'},
-                    Choice{3, Dance, 1, {9000, 46000}, 'd'}, Choice{4, Dance, 1, {9000, 46000}, 'd'},
-                    Choice{5, WalkLeft, 1, {0, 800}, 'x'}, Choice{6, WalkLeft, 1, {0, 800}, 'x'},
-                    Choice{7, WalkRight, 0, {800, 1830}, 'x'}, Choice{8, WalkRight, 0, {800, 1830}, 'x'},
-                    Choice{9, Sleep, 1, {9000, 43000}, 'd'}, Choice{10, Sleep, 1, {9000, 43000}, 'd'},
-                    Choice{11, FlyUp, 1, {0, 940}, 'y'}, Choice{12, Sit, 1, {10000, 52000}, 'd'},
-                    Choice{13, Sit, 1, {10000, 52000}, 'd'}, Choice{14, Dig, 1, {10000, 42000}, 'd'},
-                    Choice{15, Dig, 1, {10000, 42000}, 'd'}, Choice{16, ClimbRight, 0, {0, 940}, 'y'},
-                    Choice{17, ClimbRight, 0, {0, 940}, 'y'}, Choice{18, ClimbLeft, 1, {0, 940}, 'y'}));
+    testing::Values(Choice{1, ActionKind::Idle, 1, {9000, 46000}, 'd'},
+                    Choice{2, ActionKind::Idle, 1, {9000, 46000}, 'd'},
+                    Choice{3, ActionKind::Dance, 1, {9000, 46000}, 'd'},
+                    Choice{4, ActionKind::Dance, 1, {9000, 46000}, 'd'},
+                    Choice{5, ActionKind::WalkLeft, 1, {0, 800}, 'x'},
+                    Choice{6, ActionKind::WalkLeft, 1, {0, 800}, 'x'},
+                    Choice{7, ActionKind::WalkRight, 0, {800, 1830}, 'x'},
+                    Choice{8, ActionKind::WalkRight, 0, {800, 1830}, 'x'},
+                    Choice{9, ActionKind::Sleep, 1, {9000, 43000}, 'd'},
+                    Choice{10, ActionKind::Sleep, 1, {9000, 43000}, 'd'},
+                    Choice{11, ActionKind::FlyUp, 1, {0, 940}, 'y'},
+                    Choice{12, ActionKind::Sit, 1, {10000, 52000}, 'd'},
+                    Choice{13, ActionKind::Sit, 1, {10000, 52000}, 'd'},
+                    Choice{14, ActionKind::Dig, 1, {10000, 42000}, 'd'},
+                    Choice{15, ActionKind::Dig, 1, {10000, 42000}, 'd'},
+                    Choice{16, ActionKind::ClimbRight, 0, {0, 940}, 'y'},
+                    Choice{17, ActionKind::ClimbRight, 0, {0, 940}, 'y'},
+                    Choice{18, ActionKind::ClimbLeft, 1, {0, 940}, 'y'}));
 
 } // namespace
 
@@ -222,9 +237,10 @@ namespace {
 // stays grabbed on a 1 x 1 rectangle and the user can click nothing.
 TEST(SetPetAction, AnyOtherActionEndsAFlightUnderWayAndTheNextTicksNeverGrabAgain)
 {
-    for (int code : {Eat, Dragged, Fall, Sit, WalkLeft, ClimbRight}) {
+    for (ActionKind code : {ActionKind::Eat, ActionKind::Dragged, ActionKind::Fall, ActionKind::Sit,
+                            ActionKind::WalkLeft, ActionKind::ClimbRight}) {
         PetWorld w;
-        Pet &pet = w.addPet(800, 600, Fall, 1);
+        Pet &pet = w.addPet(800, 600, ActionKind::Fall, 1);
         pet.durationMs = 1000000;
         pet.targetX = 0;
         pet.targetY = 0;
@@ -242,37 +258,37 @@ TEST(SetPetAction, AnyOtherActionEndsAFlightUnderWayAndTheNextTicksNeverGrabAgai
 TEST(SetPetAction, TheFlightItselfKeepsItsHold)
 {
     PetWorld w;
-    w.addPet(800, 600, Fall, 1);
+    w.addPet(800, 600, ActionKind::Fall, 1);
     FlightWatch flight(w, 1);
-    SetPetAction(w.context, 1, PunishFlight, 0, 0, 0);
+    SetPetAction(w.context, 1, ActionKind::PunishFlight, 0, 0, 0);
     EXPECT_TRUE(flight.underWay());
 }
 
 TEST(RemoveClones, ACloneInFlightGivesThePointerBack)
 {
     PetWorld w;
-    Pet &main = w.addPet(300, 940, Sit, 1);
+    Pet &main = w.addPet(300, 940, ActionKind::Sit, 1);
     main.durationMs = 1000000;
-    w.addPet(800, 600, Fall, 1);
+    w.addPet(800, 600, ActionKind::Fall, 1);
     FlightWatch flight(w, 2);
     ASSERT_TRUE(flight.underWay());
     RemoveClones(w.context);
     EXPECT_EQ(w.context.pets.count(), 1);
     EXPECT_FALSE(flight.pointerHeld());
     EXPECT_FALSE(flight.markerShown());
-    EXPECT_EQ(main.action, Sit);
+    EXPECT_EQ(main.action, ActionKind::Sit);
 }
 
 TEST(EndFlights, AtExitEveryFlightIsOverAndOtherPetsKeepTheirAction)
 {
     PetWorld w;
-    Pet &sitting = w.addPet(300, 940, Sit, 1);
-    Pet &flying = w.addPet(800, 600, Fall, 1);
+    Pet &sitting = w.addPet(300, 940, ActionKind::Sit, 1);
+    Pet &flying = w.addPet(800, 600, ActionKind::Fall, 1);
     FlightWatch flight(w, 2);
     EndFlights(w.context, 1);
     EXPECT_TRUE(flight.over());
-    EXPECT_EQ(flying.action, Fall);
-    EXPECT_EQ(sitting.action, Sit);
+    EXPECT_EQ(flying.action, ActionKind::Fall);
+    EXPECT_EQ(sitting.action, ActionKind::Sit);
 }
 
 } // namespace

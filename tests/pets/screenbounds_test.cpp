@@ -20,7 +20,7 @@ TEST_P(BringPetsOntoScreen_, PutsThePetWhereTheNewScreenWantsIt)
 {
     const Case c = GetParam();
     PetWorld w;
-    Pet &pet = w.addPet(c.x, c.y, Idle, 1);
+    Pet &pet = w.addPet(c.x, c.y, ActionKind::Idle, 1);
     const int oldGround = w.context.screen.horizonY;
     w.context.screen.screenWidth = c.width;
     w.context.screen.screenHeight = c.height;
@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BringPetsOntoScreen, MovesEveryPet)
 {
     PetWorld w;
-    Pet &main = w.addPet(100, 940, Idle, 1);
-    Pet &clone = w.addPet(1700, 940, Idle, 1);
+    Pet &main = w.addPet(100, 940, ActionKind::Idle, 1);
+    Pet &clone = w.addPet(1700, 940, ActionKind::Idle, 1);
     w.context.screen.screenWidth = 1024;
     w.context.screen.screenHeight = 768;
     w.context.screen.horizonY = 728;

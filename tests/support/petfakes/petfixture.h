@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -46,6 +47,12 @@ private:
     mutable std::mutex m_mutex;
     std::deque<int> m_values;
 };
+
+// Failure messages name an action by its code.
+inline std::ostream &operator<<(std::ostream &out, ActionKind action)
+{
+    return out << static_cast<int>(action);
+}
 
 // A context on a 1920x1080 screen with the ground at 1040, a recording scene, window fake and sounds,
 // scripted random draws and a configuration file in a fresh temporary folder. Pictures are their
@@ -83,7 +90,7 @@ struct PetWorld {
     }
 
     // Adds a pet (its creation draws: x, sound) and places it at (x, y) with the given action state.
-    Pet &addPet(int x, int y, int action = Fall, int busy = 1)
+    Pet &addPet(int x, int y, ActionKind action = ActionKind::Fall, int busy = 1)
     {
         random->push({x, 1});
         CreatePet(context);
