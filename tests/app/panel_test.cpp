@@ -65,12 +65,16 @@ protected:
     QRect openPanel()
     {
         for (int attempt = 0; attempt < 10; ++attempt) {
-            const QRect pet = waitUntilStandingClear();
-            click(pet.center(), "3");
-            QRect panel;
-            if (!waitFor([&] { return !(panel = window("桌宠设置")).isEmpty(); }, 3s))
+            const PetInView pet = waitUntilPressable();
+            if (pet.box.isEmpty())
                 continue;
-            if (petBoxBeside(panel).bottom() >= Ground - 20)
+            click(pet.grip, "3");
+            QRect panel;
+            if (!waitFor([&] { return !(panel = window("桌宠设置")).isEmpty(); }, 3s)) {
+                xdotool({"key", "Escape"}); // the desktop's menu, if the click went past the pet
+                continue;
+            }
+            if (standing(petBoxBeside(panel)))
                 return panel;
             glide(panel.center(), {panel.center().x(), 5}, 20); // over it and out: it goes
             waitFor([&] { return window("桌宠设置").isEmpty(); }, 2s);
@@ -201,7 +205,8 @@ TEST_F(PanelTest, WithATrayHostTheTrayMenuOpensThePanelAndQuits)
     ASSERT_TRUE(tray.waitForStarted(3000));
     std::this_thread::sleep_for(800ms);
     startProgram(m_program);
-    waitUntilStandingClear();
+    // A new pet falls from the top edge, where its hair would look like the icon's: wait until it landed.
+    waitFor([&] { return standing(petBox()); }, 90s);
 
     // The icon is the one thing in the tray's strip at the top right.
     QRect icon;
@@ -230,7 +235,7 @@ TEST_F(PanelTest, WithATrayHostTheTrayMenuOpensThePanelAndQuits)
 TEST_F(PanelTest, WithoutATrayHostTheProgramRunsWithoutTheIcon)
 {
     startProgram(m_program);
-    EXPECT_FALSE(waitUntilStandingClear().isEmpty());
+    EXPECT_TRUE(waitFor([&] { return !petBox().isEmpty(); }, 30s));
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 

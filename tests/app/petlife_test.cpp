@@ -23,13 +23,7 @@ protected:
     QRect waitUntilStanding(std::chrono::milliseconds limit = 90s)
     {
         QRect box;
-        waitFor([&] {
-            box = petBox();
-            // Some pictures end a little above their feet: within 20 pixels counts as on the ground. A
-            // pet standing behind the bowl shows only what rises above it.
-            const bool behindBowl = box.bottom() == Ground - 71 && box.left() >= ScreenWidth - 110;
-            return !box.isEmpty() && (box.bottom() >= Ground - 20 || behindBowl);
-        }, limit);
+        waitFor([&] { return standing(box = petBox()); }, limit);
         return box;
     }
 
@@ -137,14 +131,15 @@ TEST_F(PetLifeTest, AtMoodZeroEveryPressIsRefusedAndTheFlightHoldsThePointer)
     config.WriteAttribute("饱食", "50");
     config.WriteAttribute("心情", "0");
     startProgram(m_program);
-    QRect box = waitUntilStanding();
 
     // Each press is refused: the pet either shakes the screen or flies off holding the pointer. Press
     // until a flight comes (each has an even chance).
     bool captured = false;
     for (int attempt = 0; attempt < 16 && !captured; ++attempt) {
-        box = waitUntilStandingClear();
-        const QPoint grip = box.center();
+        const PetInView pet = waitUntilPressable();
+        if (pet.box.isEmpty())
+            continue;
+        const QPoint grip = pet.grip;
         xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
         std::this_thread::sleep_for(150ms);
         xdotool({"click", "1"});
@@ -204,8 +199,10 @@ TEST_P(ProgramEndTest, EndsCleanlyWhileAPressAndAShakeAreRunning)
     config.WriteAttribute("饱食", "50");
     config.WriteAttribute("心情", "0");
     startProgram(m_program);
-    const QRect box = waitUntilStandingClear();
-    xdotool({"mousemove", QString::number(box.center().x()), QString::number(box.center().y())});
+    const PetInView pet = waitUntilPressable();
+    ASSERT_FALSE(pet.box.isEmpty()) << "the pet never stood where a press reaches it";
+    const QPoint grip = pet.grip;
+    xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
     std::this_thread::sleep_for(150ms);
     for (int i = 0; i < 3; ++i)
         xdotool({"click", "1"}); // a refusal: a shake (10 ms steps) or a flight, both on workers

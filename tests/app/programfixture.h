@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -195,22 +196,68 @@ protected:
 
     QRect petBox() const { return petBox(screenshot().convertToFormat(QImage::Format_RGB32)); }
 
-    // Whether the pet seen in box stands on the ground far from the bowl and the diary picture. A walking
-    // pet goes on for a second or more between the screenshot and a press aimed at it, more in the slower
-    // sanitizer build; a press that lands on the diary picture instead opens the diary across the screen,
-    // and one on the bowl does nothing.
-    static bool standsClear(const QRect &box)
+    // Whether the pet seen in box stands on the ground: within 20 pixels of it (some pictures end a little
+    // above their feet), or behind the bowl, where only what rises above the bowl shows.
+    static bool standing(const QRect &box)
     {
-        return !box.isEmpty() && box.bottom() >= ScreenHeight - 20 && box.left() > 200 &&
-               box.right() < ScreenWidth - 250;
+        const bool behindBowl = box.bottom() == ScreenHeight - 71 && box.left() >= ScreenWidth - 110;
+        return !box.isEmpty() && (box.bottom() >= ScreenHeight - 20 || behindBowl);
     }
 
-    // Waits until the pet stands clear of the bowl and the diary picture, and returns where it is drawn.
-    QRect waitUntilStandingClear(std::chrono::milliseconds limit = 90s)
+    // Whether the pet seen in box stands and a press at grip reaches it even after it walked on for a
+    // second or more (more in the slower sanitizer build): far from the diary picture at the left end of
+    // the ground, where a press opens the diary across the screen, and away from the bowl at the right
+    // end, whose box takes the press even where it is transparent.
+    static bool pressable(const QRect &box, QPoint grip)
     {
-        QRect box;
-        waitFor([&] { return standsClear(box = petBox()); }, limit);
-        return box;
+        const QRect bowl(ScreenWidth - 140, ScreenHeight - 110, 140, 110);
+        return standing(box) && grip.x() >= 64 + 120 && !bowl.contains(grip);
+    }
+
+    // A point on the pet's body near the middle of its box. The middle itself can fall between its arms
+    // or legs, where a press goes through to the desktop (under openbox a right click there opens the
+    // desktop menu). The point lies inside a solid patch, so it is still on the body after a step or two.
+    static QPoint gripIn(const QImage &shot, const QRect &box)
+    {
+        const auto lit = [&](int x, int y) {
+            const QRgb p = shot.pixel(x, y);
+            return qRed(p) + qGreen(p) + qBlue(p) >= 60;
+        };
+        const auto solid = [&](int cx, int cy) {
+            for (int y = cy - 3; y <= cy + 3; ++y)
+                for (int x = cx - 3; x <= cx + 3; ++x)
+                    if (!shot.valid(x, y) || !lit(x, y))
+                        return false;
+            return true;
+        };
+        QPoint best; // none: nothing solid enough to press
+        int nearest = INT_MAX;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (const int d = (QPoint(x, y) - box.center()).manhattanLength(); d < nearest && solid(x, y)) {
+                    best = {x, y};
+                    nearest = d;
+                }
+        return best;
+    }
+
+    struct PetInView {
+        QRect box;  // where it is drawn
+        QPoint grip; // where to press it
+    };
+
+    // Waits until the pet stands where a press reaches it, and returns where it is; an empty box when it
+    // did not within limit.
+    PetInView waitUntilPressable(std::chrono::milliseconds limit = 120s)
+    {
+        PetInView seen;
+        const bool found = waitFor([&] {
+            const QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
+            seen.box = petBox(shot);
+            seen.grip = seen.box.isEmpty() ? QPoint() : gripIn(shot, seen.box);
+            return pressable(seen.box, seen.grip);
+        }, limit);
+        return found ? seen : PetInView{};
     }
 
     // The diary frame (520 x 360 at 600,32) is shown: its background colour fills its top band.
@@ -238,7 +285,10 @@ protected:
     QRect carryPetTo(QPoint target)
     {
         for (int attempt = 0; attempt < 4; ++attempt) {
-            const QPoint grip = waitUntilStandingClear().center();
+            const PetInView pet = waitUntilPressable();
+            if (pet.box.isEmpty())
+                continue;
+            const QPoint grip = pet.grip;
             xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
             xdotool({"mousedown", "1"});
             std::this_thread::sleep_for(300ms);
