@@ -159,13 +159,16 @@ TEST_F(PetLifeTest, AtMoodZeroEveryPressIsRefusedAndTheFlightHoldsThePointer)
             continue;
         }
         captured = true;
-        // Held on the fleeing pet (which moves a pixel a step), wherever the user tries to go.
-        EXPECT_LT((at - grip).manhattanLength(), 90) << "pointer " << at.x() << "," << at.y();
-        const QImage shot = screenshot();
-        EXPECT_GT(qRed(shot.pixel(at)) + qGreen(shot.pixel(at)) + qBlue(shot.pixel(at)), 60) << "on the pet";
+        // Held on the fleeing pet (which moves a pixel a step), wherever the user tries to go: the other
+        // corner is tried at once, as a flight to a near target can end within a second.
         xdotool({"mousemove", QString::number(ScreenWidth - 5), QString::number(ScreenHeight - 5)});
         std::this_thread::sleep_for(100ms);
-        EXPECT_LT((pointer() - at).manhattanLength(), 30);
+        const QPoint still = pointer();
+        EXPECT_LT((at - grip).manhattanLength(), 90) << "pointer " << at.x() << "," << at.y();
+        EXPECT_LT((still - at).manhattanLength(), 30) << "pointer " << still.x() << "," << still.y();
+        // Where the flight lets go, the pet is under the pointer.
+        const QRgb under = screenshot().pixel(still);
+        EXPECT_GT(qRed(under) + qGreen(under) + qBlue(under), 60) << "on the pet";
     }
     ASSERT_TRUE(captured) << "no flight in 16 refused presses";
 

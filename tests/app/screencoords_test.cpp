@@ -212,7 +212,9 @@ TEST_P(ScreenFlightTest, AFlightHoldsThePointerOnThePet)
     // holds the pointer.
     const QPoint corner = m_primary.topLeft() + QPoint(5, 5);
     bool captured = false;
-    for (int attempt = 0; attempt < 16 && !captured; ++attempt) {
+    // A press that misses the pet (a climbing pet moves on fast, more so in the slower sanitizer build)
+    // looks like a shake here and costs a try.
+    for (int attempt = 0; attempt < 32 && !captured; ++attempt) {
         // Any press on the pet is refused, wherever it stands, walks or climbs: press it where it shows,
         // beside the bowl or the diary picture too (a pet can rest there for most of a minute), but on a
         // part of it well away from both: a walking pet goes on between the screenshot and the press, and
@@ -223,18 +225,30 @@ TEST_P(ScreenFlightTest, AFlightHoldsThePointerOnThePet)
         ASSERT_TRUE(waitFor([&] {
             shot = screenshot().convertToFormat(QImage::Format_RGB32);
             box = petBox(shot);
-            if (box.height() < 30 * scale())
+            if (box.height() < 20 * scale())
                 return false;
-            int nearest = INT_MAX;
-            for (int y = box.top(); y <= box.bottom(); ++y)
-                for (int x = box.left(); x <= box.right(); ++x)
-                    if (!onBowlOrDiary(x, y, 40) && lit(shot.pixel(x, y)) &&
-                        (QPoint(x, y) - box.center()).manhattanLength() < nearest) {
-                        grip = {x, y};
-                        nearest = (grip - box.center()).manhattanLength();
-                    }
-            return nearest != INT_MAX;
-        }, 60s)) << "no pet on the primary monitor";
+            // Well away from both; right beside them only when the pet rests there (it can for a minute
+            // or more), seen in the same place a moment later.
+            for (const int margin : {40, 8}) {
+                int nearest = INT_MAX;
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    for (int x = box.left(); x <= box.right(); ++x)
+                        if (!onBowlOrDiary(x, y, margin) && lit(shot.pixel(x, y)) &&
+                            (QPoint(x, y) - box.center()).manhattanLength() < nearest) {
+                            grip = {x, y};
+                            nearest = (grip - box.center()).manhattanLength();
+                        }
+                if (nearest == INT_MAX)
+                    continue;
+                if (margin == 40)
+                    return true;
+                std::this_thread::sleep_for(300ms);
+                const QRect later = petBox(screenshot().convertToFormat(QImage::Format_RGB32));
+                return (later.topLeft() - box.topLeft()).manhattanLength() <= 4 * scale() &&
+                       (later.bottomRight() - box.bottomRight()).manhattanLength() <= 4 * scale();
+            }
+            return false;
+        }, 120s)) << "no pet on the primary monitor";
         xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
         std::this_thread::sleep_for(150ms);
         xdotool({"click", "1"});
@@ -265,7 +279,7 @@ TEST_P(ScreenFlightTest, AFlightHoldsThePointerOnThePet)
             << "pointer " << at.x() << "," << at.y() << ", pet " << flying.x() << "," << flying.y() << " "
             << flying.width() << "x" << flying.height();
     }
-    ASSERT_TRUE(captured) << "no flight in 16 refused presses";
+    ASSERT_TRUE(captured) << "no flight in 32 presses";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ScreenFlightTest,
