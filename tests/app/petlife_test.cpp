@@ -136,8 +136,9 @@ TEST_F(PetLifeTest, AtMoodZeroEveryPressIsRefusedAndTheFlightHoldsThePointer)
     // until a flight comes (each has an even chance).
     bool captured = false;
     for (int attempt = 0; attempt < 16 && !captured; ++attempt) {
-        const PetInView pet = waitUntilPressable();
-        if (pet.box.isEmpty())
+        // A pet can rest beside its bowl for minutes: after a while it is pressed where it shows.
+        const PetInView pet = waitUntilPressable(60s, true);
+        if (pet.grip.isNull())
             continue;
         const QPoint grip = pet.grip;
         xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});

@@ -244,11 +244,12 @@ protected:
     struct PetInView {
         QRect box;  // where it is drawn
         QPoint grip; // where to press it
+        bool pressable = false;
     };
 
     // Waits until the pet stands where a press reaches it, and returns where it is; an empty box when it
-    // did not within limit.
-    PetInView waitUntilPressable(std::chrono::milliseconds limit = 120s)
+    // did not within limit. allowAnywhere: then returns where it was last seen, not pressable.
+    PetInView waitUntilPressable(std::chrono::milliseconds limit = 120s, bool allowAnywhere = false)
     {
         PetInView seen;
         const bool found = waitFor([&] {
@@ -257,7 +258,8 @@ protected:
             seen.grip = seen.box.isEmpty() ? QPoint() : gripIn(shot, seen.box);
             return pressable(seen.box, seen.grip);
         }, limit);
-        return found ? seen : PetInView{};
+        seen.pressable = found;
+        return found || allowAnywhere ? seen : PetInView{};
     }
 
     // The diary frame (520 x 360 at 600,32) is shown: its background colour fills its top band.
