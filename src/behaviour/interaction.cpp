@@ -20,6 +20,17 @@ void PlayPressSound(AppContext &context)
         context.sounds->play(static_cast<PetSound>(static_cast<int>(PetSound::Press1) + n - 1));
 }
 
+// Arms the drag unless the button came up while the press was being handled: a quick click's release
+// can arrive before the worker gets here, and arming after it would leave the pet stuck to the pointer
+// with no button held. The release clears pressed before buttonHeld, so either this sees it, or the
+// release's clearing of buttonHeld comes after the store here.
+void HoldIfStillPressed(Pet &pet)
+{
+    pet.buttonHeld = 1;
+    if (pet.pressed == 0)
+        pet.buttonHeld = 0;
+}
+
 } // namespace
 
 void LeftPressWorker(AppContext &context, int objectId)
@@ -29,7 +40,7 @@ void LeftPressWorker(AppContext &context, int objectId)
         if (!PunishPress(context, i)) {
             PlayPressSound(context);
         } else {
-            PetAt(context, i).buttonHeld = 1;
+            HoldIfStillPressed(PetAt(context, i));
             if (context.ui) {
                 context.ui->setDiaryPicture(PetUi::DiaryPicture::Plain);
                 if (context.ui->diaryFrameVisible()) {
@@ -49,6 +60,8 @@ PetInteraction::~PetInteraction()
 
 void PetInteraction::objectLeftPressed(int id)
 {
+    if (const int i = FindPetByObject(m_context, id); i > 0)
+        PetAt(m_context, i).pressed = 1;
     // A press while the previous one is still being handled is dropped.
     m_context.leftPressWorker.tryStart([&context = m_context, id] { LeftPressWorker(context, id); });
 }
@@ -78,6 +91,7 @@ void PetInteraction::release(int id)
     if (i <= 0)
         return;
     Pet &pet = PetAt(m_context, i);
+    pet.pressed = 0;
     pet.buttonHeld = 0;
     pet.dragging = 0;
 }

@@ -36,6 +36,7 @@ struct Pet {
     Shared32 scale{0};
     Shared32 objectId{0};
     Shared32 buttonHeld{0};
+    Shared32 pressed{0}; // the left button went down on this pet and has not come up since
     Shared32 dragging{0};
     Shared32 targetX{0}, targetY{0};
     Shared32 durationMs{0}, elapsedMs{0};

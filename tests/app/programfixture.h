@@ -207,11 +207,12 @@ protected:
     // Whether the pet seen in box stands and a press at grip reaches it even after it walked on for a
     // second or more (more in the slower sanitizer build): far from the diary picture at the left end of
     // the ground, where a press opens the diary across the screen, and away from the bowl at the right
-    // end, whose box takes the press even where it is transparent.
-    static bool pressable(const QRect &box, QPoint grip)
+    // end, whose box takes the press even where it is transparent. Right beside the diary picture only
+    // when the pet rests there (it can sit or sleep for most of a minute), told by the caller.
+    static bool pressable(const QRect &box, QPoint grip, bool resting = false)
     {
         const QRect bowl(ScreenWidth - 140, ScreenHeight - 110, 140, 110);
-        return standing(box) && grip.x() >= 64 + 120 && !bowl.contains(grip);
+        return standing(box) && grip.x() >= 64 + (resting ? 8 : 120) && !bowl.contains(grip);
     }
 
     // A point on the pet's body near the middle of its box. The middle itself can fall between its arms
@@ -252,13 +253,27 @@ protected:
     PetInView waitUntilPressable(std::chrono::milliseconds limit = 120s, bool allowAnywhere = false)
     {
         PetInView seen;
-        const bool found = waitFor([&] {
+        const auto look = [&] {
             const QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
             seen.box = petBox(shot);
             seen.grip = seen.box.isEmpty() ? QPoint() : gripIn(shot, seen.box);
-            return pressable(seen.box, seen.grip);
+        };
+        const bool found = waitFor([&] {
+            look();
+            if (pressable(seen.box, seen.grip))
+                return true;
+            if (!pressable(seen.box, seen.grip, true))
+                return false;
+            const QRect before = seen.box;
+            std::this_thread::sleep_for(300ms);
+            look();
+            return seen.box == before && pressable(seen.box, seen.grip, true);
         }, limit);
         seen.pressable = found;
+        if (!found)
+            std::cerr << "the pet was last seen at " << seen.box.x() << "," << seen.box.y() << " "
+                      << seen.box.width() << "x" << seen.box.height() << ", grip " << seen.grip.x() << ","
+                      << seen.grip.y() << "\n";
         return found || allowAnywhere ? seen : PetInView{};
     }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <thread>
 
 namespace {
@@ -443,3 +444,25 @@ TEST(BehaviourThread, RunsBesideTheWindowThreadsWorkAndStopsAtATickBoundary)
 }
 
 } // namespace
+
+// Whatever a pet chooses, it ends: a long life of random choices on the ground never keeps one action
+// longer than the longest timed one, a walk across the screen or a climb up its full height.
+TEST(BehaviourTick, EveryChosenActionEndsWithinAMinuteOverALongLife)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, Ground, ActionKind::Idle, 0);
+    std::mt19937 engine(20261213);
+    w.context.random.setDraw([&engine](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(engine); });
+    int longest = 0, run = 0;
+    ActionKind longestAction = ActionKind::None;
+    for (int tick = 0; tick < 200000; ++tick) {
+        const ActionKind before = pet.action;
+        BehaviourTick(w.context);
+        run = pet.action == before && pet.busy != 0 ? run + 1 : 0;
+        if (run > longest) {
+            longest = run;
+            longestAction = pet.action;
+        }
+    }
+    EXPECT_LE(longest, 60000 / BehaviourTickMs) << "longest action: " << longestAction;
+}

@@ -105,6 +105,36 @@ TEST(PetInteraction, SecondPressWhileAWorkerRunsIsIgnored)
     EXPECT_EQ(pet.buttonHeld, 0);
 }
 
+// A quick click: the button comes up while the press is still being handled. The pet is not left
+// armed, so moving the pointer over it afterwards does not pick it up.
+TEST(PetInteraction, AClickReleasedBeforeItsPressIsHandledLeavesThePetFree)
+{
+    PetWorld w;
+    PetInteraction interaction(w.context);
+    Pet &pet = w.addPet(800, 940, ActionKind::Idle, 1);
+    w.context.settings.punishMode = 1;
+    pet.mood = 100; // the press is allowed after its draw
+    std::promise<void> drawn, released;
+    auto go = released.get_future().share();
+    bool first = true;
+    w.context.random.setDraw([&drawn, &first, go](int lo, int) {
+        if (std::exchange(first, false)) {
+            drawn.set_value();
+            go.wait(); // the worker waits here until the button is up
+        }
+        return lo;
+    });
+    interaction.objectLeftPressed(pet.objectId);
+    drawn.get_future().wait();
+    interaction.objectLeftReleased(pet.objectId);
+    released.set_value();
+    w.context.leftPressWorker.wait();
+    EXPECT_EQ(pet.buttonHeld, 0);
+    interaction.mouseMoved(300, 300, pet.objectId);
+    EXPECT_EQ(pet.dragging, 0);
+    EXPECT_EQ(pet.action, ActionKind::Idle);
+}
+
 TEST(PetInteraction, PressesOnOtherObjectsDoNothing)
 {
     PetWorld w;
