@@ -7,6 +7,7 @@
 #include "app/overlayui.h"
 #include "config/configstore.h"
 #include "config/settingkeys.h"
+#include "config/startvalues.h"
 #include "app/taskbar.h"
 #include "clock/formatdatetime.h"
 #include "clock/lastseen.h"
@@ -21,8 +22,6 @@
 #include "scene/sceneview.h"
 #include "windows/clockwidget.h"
 #include "windows/settingspanel.h"
-
-#include <algorithm>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -84,49 +83,30 @@ void MainWindow::creationHandler()
     applySwitches();
     step("switches");
 
-    const std::string size = config.ReadAttribute(SettingKeys::SizeSlider);
-    // Clamped before use: the scale is the slider times 100, which a hand-edited value would overflow.
-    m_context.sizeSlider = size.empty() ? 10
-                                        : std::clamp(ConfigStore::toInteger(size), SettingKeys::SizeSliderMin,
-                                                     SettingKeys::SizeSliderMax);
-    m_panel->setSizeSlider(m_context.sizeSlider, QString::fromStdString(size.empty() ? "10" : size));
+    const StartValues start = ReadStartValues(config, height, taskbarThickness());
+    m_context.sizeSlider = start.sizeSlider;
+    m_panel->setSizeSlider(start.sizeSlider, QString::fromStdString(start.sizeText));
     step("pet size");
 
-    const std::string horizon = config.ReadAttribute(SettingKeys::Horizon);
-    if (!horizon.empty()) {
-        m_context.screen.horizonY = height - ConfigStore::toInteger(horizon);
-        m_panel->setHorizonText(QString::fromStdString(horizon));
-    } else {
-        const int thickness = taskbarThickness();
-        m_context.screen.horizonY = height - thickness;
-        m_panel->setHorizonText(QString::number(thickness));
-        config.WriteAttribute(SettingKeys::Horizon, std::to_string(thickness));
-    }
+    m_context.screen.horizonY = height - start.horizonOffset;
+    m_panel->setHorizonText(QString::fromStdString(start.horizonText));
     step("ground line");
 
-    if (config.ReadSetting(SettingKeys::StoryShown).empty())
+    if (start.firstRun)
         m_context.settings.firstRun = 1;
     step("first run");
 
-    std::string satiety = config.ReadAttribute(SettingKeys::Satiety);
-    if (satiety.empty()) {
-        config.WriteAttribute(SettingKeys::Satiety, "50");
-        satiety = "50";
-    } else if (const std::string lastSeen = config.ReadAttribute(SettingKeys::LastTime); !lastSeen.empty()) {
+    const std::string lastSeen = start.satietyStored ? config.ReadAttribute(SettingKeys::LastTime) : "";
+    if (!lastSeen.empty()) {
         // Only shown: the pet itself keeps the stored satiety until the timer or eating changes it. The
         // network time it needs is asked off the window thread; the stored value shows until it comes.
-        m_clockTimer->catchUpSatiety(ParseLastSeen(lastSeen), ConfigStore::toInteger(satiety),
+        m_clockTimer->catchUpSatiety(ParseLastSeen(lastSeen), ConfigStore::toInteger(start.satiety),
                                      [this](int caughtUp) { m_ui->setSatietyText(std::to_string(caughtUp) + "%"); });
     }
-    m_ui->setSatietyText(satiety + "%");
+    m_ui->setSatietyText(start.satiety + "%");
     step("satiety text");
 
-    std::string mood = config.ReadAttribute(SettingKeys::Mood);
-    if (mood.empty()) {
-        config.WriteAttribute(SettingKeys::Mood, "10");
-        mood = "10";
-    }
-    m_ui->setMoodText(mood + "%");
+    m_ui->setMoodText(start.mood + "%");
     step("mood text");
 
     if (m_context.settings.firstRun == 1) {

@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "config/configstore.h"
 #include "config/settingkeys.h"
+#include "config/startvalues.h"
 #include "core/appcontext.h"
 #include "pets/screenbounds.h"
 #include "platform/gui/systemcursorconfiner.h"
@@ -42,7 +43,7 @@ void MainWindow::coverScreen()
         return;
     const int oldGround = m_context.screen.horizonY;
     const std::string stored = m_context.config->ReadAttribute(SettingKeys::Horizon);
-    const int offset = stored.empty() ? m_context.screen.screenHeight - oldGround : ConfigStore::toInteger(stored);
+    const int offset = stored.empty() ? m_context.screen.screenHeight - oldGround : HorizonOffset(stored, screen.height());
     m_context.screen.screenWidth = screen.width();
     m_context.screen.screenHeight = screen.height();
     m_context.screen.horizonY = screen.height() - offset;
