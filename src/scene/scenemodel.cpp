@@ -1,5 +1,7 @@
 #include "scene/scenemodel.h"
 
+#include "scene/opaquemask.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -61,43 +63,6 @@ std::int64_t steadyMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-constexpr int OpaqueAlpha = 128;
-
-// Rectangles covering the set cells of a grid, row runs merged downwards where they line up.
-std::vector<QRect> coverCells(int columns, int rows, int cell, const std::function<bool(int, int)> &isSet)
-{
-    std::vector<QRect> done;
-    std::map<std::pair<int, int>, QRect> open; // run (first, end) -> rectangle still growing
-    for (int row = 0; row <= rows; ++row) {
-        std::map<std::pair<int, int>, QRect> next;
-        if (row < rows) {
-            int col = 0;
-            while (col < columns) {
-                if (!isSet(col, row)) {
-                    ++col;
-                    continue;
-                }
-                const int first = col;
-                while (col < columns && isSet(col, row))
-                    ++col;
-                const auto key = std::make_pair(first, col);
-                auto it = open.find(key);
-                if (it != open.end()) {
-                    it->second.setBottom(it->second.bottom() + cell);
-                    next.emplace(key, it->second);
-                    open.erase(it);
-                } else {
-                    next.emplace(key, QRect(first * cell, row * cell, (col - first) * cell, cell));
-                }
-            }
-        }
-        for (auto &[key, rect] : open)
-            done.push_back(rect);
-        open = std::move(next);
-    }
-    return done;
 }
 
 } // namespace
@@ -484,7 +449,7 @@ int SceneModel::objectAt(QPoint p) const
     return best ? best->id : 0;
 }
 
-const SceneModel::Mask &SceneModel::mask(const Object &object, int tileSize) const
+const OpaqueMask &SceneModel::mask(const Object &object, int tileSize) const
 {
     const MaskKey key{object.picture, object.frame, object.flip, object.scaleX, object.scaleY,
                       object.rotated() ? object.angle % 360 : 0};
@@ -503,21 +468,7 @@ const SceneModel::Mask &SceneModel::mask(const Object &object, int tileSize) con
         painter.setTransform(pictureToScene(object) * QTransform::fromTranslate(-drawn.x(), -drawn.y()));
         painter.drawImage(QPoint(0, 0), object.picture->frames[static_cast<size_t>(object.frame)]);
     }
-    auto opaque = [&image](int x, int y) {
-        return qAlpha(reinterpret_cast<const QRgb *>(image.constScanLine(y))[x]) >= OpaqueAlpha;
-    };
-    Mask mask;
-    mask.tileSize = tileSize;
-    mask.exact = coverCells(image.width(), image.height(), 1, opaque);
-    const int columns = (image.width() + tileSize - 1) / tileSize, rows = (image.height() + tileSize - 1) / tileSize;
-    std::vector<char> cells(static_cast<size_t>(columns * rows), 0);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (opaque(x, y))
-                cells[static_cast<size_t>((y / tileSize) * columns + x / tileSize)] = 1;
-    mask.tiles = coverCells(columns, rows, tileSize, [&](int c, int r) { return cells[static_cast<size_t>(r * columns + c)] != 0; });
-    for (QRect &tile : mask.tiles)
-        tile = tile.intersected(QRect(QPoint(0, 0), drawn.size()));
+    OpaqueMask mask = MakeOpaqueMask(image, tileSize);
     return m_masks.insert_or_assign(key, std::move(mask)).first->second;
 }
 
@@ -540,7 +491,7 @@ void SceneModel::opaqueAreas(int tileSize, std::vector<QRect> &tiles, std::vecto
         const QRect drawn = drawnRect(*object);
         if (drawn.isEmpty())
             continue;
-        const Mask &m = mask(*object, tileSize);
+        const OpaqueMask &m = mask(*object, tileSize);
         for (const QRect &r : m.tiles)
             tiles.push_back(r.translated(drawn.topLeft()));
         if (bounding)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/opaquemask.h"
 #include "scene/picture.h"
 #include "core/scene.h"
 
@@ -94,11 +95,6 @@ private:
         int frame, flip, scaleX, scaleY, angle;
         auto operator<=>(const MaskKey &) const = default;
     };
-    struct Mask {
-        std::vector<QRect> exact;
-        std::vector<QRect> tiles;
-        int tileSize = 0;
-    };
 
     Object *find(int id);
     const Object *find(int id) const;
@@ -116,7 +112,7 @@ private:
     static void keepingCorner(Object &object, Change change);
     QRect drawnRect(const Object &object) const;
     QTransform pictureToScene(const Object &object) const;
-    const Mask &mask(const Object &object, int tileSize) const;
+    const OpaqueMask &mask(const Object &object, int tileSize) const;
     void dropMasksOfUnusedPictures() const;
     void stepObject(Object &object, std::int64_t now);
 
@@ -130,5 +126,5 @@ private:
     std::function<void()> m_stepped;
     int m_stepDepth = 0;       // steps under way (nested or from several threads)
     bool m_stepChanged = false; // something changed during the steps under way
-    mutable std::map<MaskKey, Mask> m_masks;
+    mutable std::map<MaskKey, OpaqueMask> m_masks;
 };
