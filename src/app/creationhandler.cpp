@@ -195,6 +195,7 @@ void MainWindow::finishCreation()
 
     m_shaped = true;
     m_compositorCheck.start();
+    m_blankPages.start();
     updateShapes();
     step("shaped");
 

@@ -5,6 +5,7 @@
 #include "app/clocktimer.h"
 #include "app/fullscreenhiding.h"
 #include "app/overlayui.h"
+#include "platform/gui/blankpages.h"
 #include "platform/gui/systemcursorconfiner.h"
 #include "platform/gui/desktopservices.h"
 #include "platform/gui/overlayshape.h"
@@ -23,6 +24,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QBackingStore>
 #include <QBitmap>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +38,7 @@ namespace {
 // Input shape tiles: clicks within a few pixels of a picture still reach it, and the shape stays short.
 constexpr int InputTile = 16;
 constexpr int CompositorCheckMs = 2000;
+constexpr int BlankPagesMs = 10000;
 
 // The opaque part of a widget's picture as rectangles in the window, for the bounding shape. The mask
 // of a picture is made once: the shape is updated on every repaint, the pictures rarely change.
@@ -115,6 +118,8 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     m_view->setPaintGate([this] { return m_composited || OverlayShape::serverCaughtUp(); });
     m_compositorCheck.setInterval(CompositorCheckMs);
     connect(&m_compositorCheck, &QTimer::timeout, this, &MainWindow::checkCompositing);
+    m_blankPages.setInterval(BlankPagesMs);
+    connect(&m_blankPages, &QTimer::timeout, this, &MainWindow::releaseBlankPages);
 
     creationHandler();
 }
@@ -239,4 +244,13 @@ void MainWindow::checkCompositing()
     else
         OverlayShape::clearInputShape(windowHandle());
     updateShapes();
+}
+
+void MainWindow::releaseBlankPages()
+{
+    // Between paints the back buffer is not in use; a paint that comes later finds the same pixels.
+    QBackingStore *store = backingStore();
+    QPaintDevice *device = store ? store->paintDevice() : nullptr;
+    if (device && device->devType() == QInternal::Image)
+        BlankPages::release(*static_cast<const QImage *>(device));
 }

@@ -112,6 +112,7 @@ private:
     void checkCompositing();
     void followScreens();
     void coverScreen();
+    void releaseBlankPages();
 
     AppContext &m_context;
     MainWindowOptions m_options;
@@ -140,6 +141,7 @@ private:
     bool m_shaped = false;
     bool m_composited = true;
     QTimer m_compositorCheck;
+    QTimer m_blankPages; // gives back the empty part of the back buffer
     std::vector<QRect> m_inputShape, m_boundingShape;
     std::map<qint64, std::vector<QRect>> m_pictureMasks; // opaque rectangles by QPixmap::cacheKey
 };
