@@ -204,21 +204,22 @@ protected:
         return !box.isEmpty() && (box.bottom() >= ScreenHeight - 20 || behindBowl);
     }
 
-    // Whether the pet seen in box stands and a press at grip reaches it even after it walked on for a
-    // second or more (more in the slower sanitizer build): far from the diary picture at the left end of
-    // the ground, where a press opens the diary across the screen, and away from the bowl at the right
-    // end, whose box takes the press even where it is transparent. Right beside the diary picture only
-    // when the pet rests there (it can sit or sleep for most of a minute), told by the caller.
-    static bool pressable(const QRect &box, QPoint grip, bool resting = false)
+    // Whether a press at p lands at least margin pixels off the diary picture at the left end of the
+    // ground (a press there opens the diary across the screen) and off the bowl at the right end (its
+    // whole box takes presses, even where it is transparent).
+    static bool clearOfDiaryAndBowl(QPoint p, int margin)
     {
-        const QRect bowl(ScreenWidth - 140, ScreenHeight - 110, 140, 110);
-        return standing(box) && grip.x() >= 64 + (resting ? 8 : 120) && !bowl.contains(grip);
+        const QRect diary(0, ScreenHeight - 64, 64, 64), bowl(ScreenWidth - 100, ScreenHeight - 65, 100, 65);
+        return !diary.adjusted(-margin, -margin, margin, margin).contains(p) &&
+               !bowl.adjusted(-margin, -margin, margin, margin).contains(p);
     }
 
-    // A point on the pet's body near the middle of its box. The middle itself can fall between its arms
-    // or legs, where a press goes through to the desktop (under openbox a right click there opens the
-    // desktop menu). The point lies inside a solid patch, so it is still on the body after a step or two.
-    static QPoint gripIn(const QImage &shot, const QRect &box)
+    // A point on the pet's body near the middle of its box, where usable(point) holds. The middle itself
+    // can fall between its arms or legs, where a press goes through to the desktop (under openbox a right
+    // click there opens the desktop menu). The point lies inside a solid patch, so it is still on the body
+    // after a step or two. A null point when there is none.
+    template <typename Usable>
+    static QPoint gripIn(const QImage &shot, const QRect &box, Usable usable)
     {
         const auto lit = [&](int x, int y) {
             const QRgb p = shot.pixel(x, y);
@@ -231,11 +232,12 @@ protected:
                         return false;
             return true;
         };
-        QPoint best; // none: nothing solid enough to press
+        QPoint best;
         int nearest = INT_MAX;
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x)
-                if (const int d = (QPoint(x, y) - box.center()).manhattanLength(); d < nearest && solid(x, y)) {
+                if (const int d = (QPoint(x, y) - box.center()).manhattanLength();
+                    d < nearest && usable(QPoint(x, y)) && solid(x, y)) {
                     best = {x, y};
                     nearest = d;
                 }
@@ -248,26 +250,40 @@ protected:
         bool pressable = false;
     };
 
-    // Waits until the pet stands where a press reaches it, and returns where it is; an empty box when it
-    // did not within limit. allowAnywhere: then returns where it was last seen, not pressable.
-    PetInView waitUntilPressable(std::chrono::milliseconds limit = 120s, bool allowAnywhere = false)
+    // Waits until a press reaches the pet, and returns where it is; an empty box when it did not within
+    // limit. allowAnywhere: then returns where it was last seen, not pressable.
+    //
+    // A walking pet goes on for a second or more between the screenshot and the press (more in the
+    // slower sanitizer build), so it is pressed where it stands well clear of the diary picture and the
+    // bowl. A pet at rest (the same box a moment later) is pressed wherever it is, a few pixels off
+    // both: it can sit or sleep at an end of the ground for minutes, beside the diary picture or behind
+    // the bowl, where only its head shows.
+    PetInView waitUntilPressable(std::chrono::milliseconds limit = 180s, bool allowAnywhere = false)
     {
         PetInView seen;
+        QImage shot;
         const auto look = [&] {
-            const QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
-            seen.box = petBox(shot);
-            seen.grip = seen.box.isEmpty() ? QPoint() : gripIn(shot, seen.box);
+            shot = screenshot().convertToFormat(QImage::Format_RGB32);
+            seen.box = diaryShown(shot) ? QRect() : petBox(shot);
+        };
+        const auto restingGrip = [&] {
+            return gripIn(shot, seen.box, [](QPoint p) { return clearOfDiaryAndBowl(p, 6); });
         };
         const bool found = waitFor([&] {
             look();
-            if (pressable(seen.box, seen.grip))
+            if (seen.box.isEmpty())
+                return false;
+            seen.grip = gripIn(shot, seen.box, [](QPoint p) { return clearOfDiaryAndBowl(p, 120); });
+            if (standing(seen.box) && !seen.grip.isNull())
                 return true;
-            if (!pressable(seen.box, seen.grip, true))
+            seen.grip = restingGrip();
+            if (seen.box.height() < 20 || seen.grip.isNull())
                 return false;
             const QRect before = seen.box;
             std::this_thread::sleep_for(300ms);
             look();
-            return seen.box == before && pressable(seen.box, seen.grip, true);
+            seen.grip = seen.box == before ? restingGrip() : QPoint();
+            return !seen.grip.isNull();
         }, limit);
         seen.pressable = found;
         if (!found)
