@@ -216,18 +216,18 @@ protected:
 
     // A point on the pet's body near the middle of its box, where usable(point) holds. The middle itself
     // can fall between its arms or legs, where a press goes through to the desktop (under openbox a right
-    // click there opens the desktop menu). The point lies inside a solid patch, so it is still on the body
-    // after a step or two. A null point when there is none.
+    // click there opens the desktop menu). The point lies inside a solid patch reaching reach pixels
+    // around it, so it is still on the body after a step or two. A null point when there is none.
     template <typename Usable>
-    static QPoint gripIn(const QImage &shot, const QRect &box, Usable usable)
+    static QPoint gripIn(const QImage &shot, const QRect &box, int reach, Usable usable)
     {
         const auto lit = [&](int x, int y) {
             const QRgb p = shot.pixel(x, y);
             return qRed(p) + qGreen(p) + qBlue(p) >= 60;
         };
         const auto solid = [&](int cx, int cy) {
-            for (int y = cy - 3; y <= cy + 3; ++y)
-                for (int x = cx - 3; x <= cx + 3; ++x)
+            for (int y = cy - reach; y <= cy + reach; ++y)
+                for (int x = cx - reach; x <= cx + reach; ++x)
                     if (!shot.valid(x, y) || !lit(x, y))
                         return false;
             return true;
@@ -255,9 +255,9 @@ protected:
     //
     // A walking pet goes on for a second or more between the screenshot and the press (more in the
     // slower sanitizer build), so it is pressed where it stands well clear of the diary picture and the
-    // bowl. A pet at rest (the same box a moment later) is pressed wherever it is, a few pixels off
+    // bowl. A pet at rest (the same box a moment later) is pressed wherever a bit of its body shows off
     // both: it can sit or sleep at an end of the ground for minutes, beside the diary picture or behind
-    // the bowl, where only its head shows.
+    // the bowl, where only the edge of its head shows.
     PetInView waitUntilPressable(std::chrono::milliseconds limit = 180s, bool allowAnywhere = false)
     {
         PetInView seen;
@@ -267,13 +267,13 @@ protected:
             seen.box = diaryShown(shot) ? QRect() : petBox(shot);
         };
         const auto restingGrip = [&] {
-            return gripIn(shot, seen.box, [](QPoint p) { return clearOfDiaryAndBowl(p, 6); });
+            return gripIn(shot, seen.box, 1, [](QPoint p) { return clearOfDiaryAndBowl(p, 2); });
         };
         const bool found = waitFor([&] {
             look();
             if (seen.box.isEmpty())
                 return false;
-            seen.grip = gripIn(shot, seen.box, [](QPoint p) { return clearOfDiaryAndBowl(p, 120); });
+            seen.grip = gripIn(shot, seen.box, 3, [](QPoint p) { return clearOfDiaryAndBowl(p, 120); });
             if (standing(seen.box) && !seen.grip.isNull())
                 return true;
             seen.grip = restingGrip();
