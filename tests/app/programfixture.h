@@ -267,7 +267,9 @@ protected:
             seen.box = diaryShown(shot) ? QRect() : petBox(shot);
         };
         const auto restingGrip = [&] {
-            return gripIn(shot, seen.box, 1, [](QPoint p) { return clearOfDiaryAndBowl(p, 2); });
+            const auto clear = [](QPoint p) { return clearOfDiaryAndBowl(p, 2); };
+            const QPoint solid = gripIn(shot, seen.box, 3, clear);
+            return solid.isNull() ? gripIn(shot, seen.box, 1, clear) : solid;
         };
         const bool found = waitFor([&] {
             look();
@@ -325,7 +327,12 @@ protected:
             xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
             xdotool({"mousedown", "1"});
             std::this_thread::sleep_for(300ms);
-            glide(grip, target, std::max(20, (target - grip).manhattanLength() / 4));
+            // A first small move, still on the patch under the pointer, brings the pet's middle under it;
+            // a long first move from the edge of its body would leave the pet, which drops it.
+            const QPoint nudge = grip + QPoint(target.x() > grip.x() ? 1 : -1, 0);
+            xdotool({"mousemove", QString::number(nudge.x()), QString::number(nudge.y())});
+            std::this_thread::sleep_for(200ms);
+            glide(nudge, target, std::max(20, (target - nudge).manhattanLength() / 4));
             std::this_thread::sleep_for(300ms);
             const QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
             if (const QRect carried = diaryShown(shot) ? QRect() : petBox(shot); carried.contains(target))
