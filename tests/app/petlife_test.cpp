@@ -159,17 +159,27 @@ TEST_F(PetLifeTest, AtMoodZeroEveryPressIsRefusedAndTheFlightHoldsThePointer)
             EXPECT_FALSE(petBox().contains(away)) << "a refused press picks nothing up";
             continue;
         }
-        captured = true;
         // Held on the fleeing pet (which moves a pixel a step), wherever the user tries to go: the other
-        // corner is tried at once, as a flight to a near target can end within a second.
+        // corner is tried at once.
         xdotool({"mousemove", QString::number(ScreenWidth - 5), QString::number(ScreenHeight - 5)});
         std::this_thread::sleep_for(100ms);
         const QPoint still = pointer();
+        if ((still - at).manhattanLength() >= 30) {
+            // A flight ends where the pet reaches its target's row or column, within a second when one
+            // of them is near: this one ended between the two tries. Press again.
+            std::cerr << "a flight ended before the second corner was tried\n";
+            continue;
+        }
+        captured = true;
         EXPECT_LT((at - grip).manhattanLength(), 90) << "pointer " << at.x() << "," << at.y();
-        EXPECT_LT((still - at).manhattanLength(), 30) << "pointer " << still.x() << "," << still.y();
-        // Where the flight lets go, the pet is under the pointer.
-        const QRgb under = screenshot().pixel(still);
-        EXPECT_GT(qRed(under) + qGreen(under) + qBlue(under), 60) << "on the pet";
+        // The pointer is held on the pet: its picture lies around the pointer (it may have ended its
+        // flight and begun to fall by the time the screenshot is taken).
+        const QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
+        bool near = false;
+        for (int y = std::max(0, still.y() - 50); y <= std::min(ScreenHeight - 1, still.y() + 50) && !near; ++y)
+            for (int x = std::max(0, still.x() - 50); x <= std::min(ScreenWidth - 1, still.x() + 50) && !near; ++x)
+                near = qRed(shot.pixel(x, y)) + qGreen(shot.pixel(x, y)) + qBlue(shot.pixel(x, y)) > 60;
+        EXPECT_TRUE(near) << "nothing drawn around the held pointer " << still.x() << "," << still.y();
     }
     ASSERT_TRUE(captured) << "no flight in 16 refused presses";
 
