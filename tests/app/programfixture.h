@@ -279,7 +279,7 @@ protected:
             if (standing(seen.box) && !seen.grip.isNull())
                 return true;
             seen.grip = restingGrip();
-            if (seen.box.height() < 20 || seen.grip.isNull())
+            if (seen.grip.isNull())
                 return false;
             const QRect before = seen.box;
             std::this_thread::sleep_for(300ms);
