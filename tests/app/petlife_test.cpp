@@ -119,9 +119,16 @@ TEST_F(PetLifeTest, WithForceDeleteTheFileIsDestroyedAndNothingIsLeftBehind)
 
     ASSERT_TRUE(waitFor([&] { return !fs::exists(file); }, 10s)) << "the file is eaten";
     EXPECT_FALSE(fs::exists(m_root / "data" / "Trash" / "files" / "烤全羊.bin"));
-    // The folder it went through is gone; only the program's single-instance socket lives there.
-    for (const auto &entry : fs::directory_iterator(m_root / "tmp"))
-        EXPECT_TRUE(entry.is_socket()) << entry.path();
+    // The folder it went through goes right after (the file leaves its place first); only the program's
+    // single-instance socket stays there.
+    std::string left;
+    EXPECT_TRUE(waitFor([&] {
+        left.clear();
+        for (const auto &entry : fs::directory_iterator(m_root / "tmp"))
+            if (!entry.is_socket())
+                left += entry.path().string() + " ";
+        return left.empty();
+    }, 5s)) << left;
     EXPECT_TRUE(waitFor([&] { return config.ReadAttribute("饱食") == "70"; }, 5s)) << config.ReadAttribute("饱食");
 }
 
