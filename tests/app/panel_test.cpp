@@ -59,9 +59,9 @@ protected:
         return petBox(shot);
     }
 
-    // Right-clicks the standing pet and returns the panel's place. The panel is placed by where the pet
-    // is when the click lands: a pet that walked away meanwhile gets no panel, and one that had just
-    // begun to fly up gets it higher; then the test closes it and tries again from where the pet is now.
+    // Right-clicks the pet and returns the panel's place. The panel is placed by where the pet is when
+    // the click lands: a pet that walked away meanwhile gets no panel, and one that had just begun to
+    // fly up gets it higher; then the test closes it and tries again from where the pet is now.
     QRect openPanel()
     {
         for (int attempt = 0; attempt < 10; ++attempt) {
@@ -74,7 +74,9 @@ protected:
                 xdotool({"key", "Escape"}); // the desktop's menu, if the click went past the pet
                 continue;
             }
-            if (standing(petBoxBeside(panel)))
+            // A pet at rest where it was clicked (at the diary picture's end only its upper part shows
+            // beside the picture) had the panel placed for it as well.
+            if (const QRect beside = petBoxBeside(panel); standing(beside) || beside == pet.box)
                 return panel;
             glide(panel.center(), {panel.center().x(), 5}, 20); // over it and out: it goes
             waitFor([&] { return window("桌宠设置").isEmpty(); }, 2s);
