@@ -14,14 +14,12 @@ protected:
         return !run("xdotool", {"search", "--onlyvisible", "--name", "^ZQV2333$"}).empty();
     }
 
-    // Waits until the pet stands on ground and returns where it is drawn.
-    QRect waitUntilStanding(int ground)
+    // Waits until the pet stands on the ground of a screen of that size (behind the bowl too, where a
+    // pet brought inside a narrower screen lands) and returns where it is drawn.
+    QRect waitUntilStanding(QSize screen)
     {
         QRect box;
-        waitFor([&] {
-            box = petBox();
-            return !box.isEmpty() && box.bottom() >= ground - 20 && box.bottom() < ground;
-        }, 90s);
+        waitFor([&] { return standing(box = petBox(), screen); }, 90s);
         return box;
     }
 };
@@ -31,8 +29,8 @@ TEST_F(DesktopChangesTest, ANewScreenSizeMovesTheBowlAndThePetsOntoTheNewGround)
     startDisplay(false);
     notFirstStart();
     startProgram(m_program);
-    const QRect before = waitUntilStanding(ScreenHeight);
-    ASSERT_FALSE(before.isEmpty());
+    const QRect before = waitUntilStanding({ScreenWidth, ScreenHeight});
+    ASSERT_TRUE(standing(before));
 
     // Xvfb offers only its start size; a smaller mode is added and chosen, as a monitor change would.
     run("xrandr", {"--newmode", "1024x768", "60", "1024", "1024", "1024", "1024", "768", "768", "768", "768"});
@@ -55,10 +53,10 @@ TEST_F(DesktopChangesTest, ANewScreenSizeMovesTheBowlAndThePetsOntoTheNewGround)
     shot.save(QString::fromStdString((m_root / "after.png").string()));
 
     // The pet was brought inside the narrower screen and stands on the new ground line.
-    const QRect after = waitUntilStanding(768);
-    ASSERT_FALSE(after.isEmpty());
+    const QRect after = waitUntilStanding({1024, 768});
+    EXPECT_TRUE(standing(after, {1024, 768})) << "pet drawn at " << after.x() << "," << after.y() << " "
+                                              << after.width() << "x" << after.height();
     EXPECT_LE(after.right(), 1023);
-    EXPECT_GE(after.bottom(), 768 - 20);
 }
 
 struct FullScreenCase {

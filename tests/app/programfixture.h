@@ -198,10 +198,10 @@ protected:
 
     // Whether the pet seen in box stands on the ground: within 20 pixels of it (some pictures end a little
     // above their feet), or behind the bowl, where only what rises above the bowl shows.
-    static bool standing(const QRect &box)
+    static bool standing(const QRect &box, QSize screen = {ScreenWidth, ScreenHeight})
     {
-        const bool behindBowl = box.bottom() == ScreenHeight - 71 && box.left() >= ScreenWidth - 110;
-        return !box.isEmpty() && (box.bottom() >= ScreenHeight - 20 || behindBowl);
+        const bool behindBowl = box.bottom() == screen.height() - 71 && box.left() >= screen.width() - 110;
+        return !box.isEmpty() && (box.bottom() >= screen.height() - 20 || behindBowl);
     }
 
     // Whether a press at p lands at least margin pixels off the diary picture at the left end of the

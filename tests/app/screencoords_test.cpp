@@ -87,7 +87,7 @@ protected:
             box = petBox(shot);
             return !box.isEmpty() && box.bottom() >= m_primary.bottom() - 20 * s &&
                    box.left() > m_primary.left() + 70 * s && box.right() < m_primary.right() - 110 * s;
-        }, 90s);
+        }, 180s); // a pet can linger at an end of the ground for minutes
         return box;
     }
 
