@@ -181,7 +181,7 @@ TEST_P(ScreenShapeTest, ThePetIsDrawnWholeAndTakesTheClicksOnItOnly)
         if (!reached)
             missed.push_back(on);
         return ++probes == 10;
-    }, 60s);
+    }, 120s); // screenshots are slow in the sanitizer build: many probes tell nothing
     EXPECT_EQ(probes, 10) << "the pet never stayed under a probe";
     for (const QPoint at : missed)
         ADD_FAILURE() << "a click on the pet at " << at.x() << "," << at.y() << " does not reach it";
