@@ -213,8 +213,8 @@ TEST_P(ScreenFlightTest, AFlightHoldsThePointerOnThePet)
     const QPoint corner = m_primary.topLeft() + QPoint(5, 5);
     bool captured = false;
     // A press that misses the pet (a climbing pet moves on fast, more so in the slower sanitizer build)
-    // looks like a shake here and costs a try.
-    for (int attempt = 0; attempt < 32 && !captured; ++attempt) {
+    // looks like a shake here and costs a try; a pet at scale 2 can climb and fall for a minute or more.
+    for (int attempt = 0; attempt < 64 && !captured; ++attempt) {
         // Any press on the pet is refused, wherever it stands, walks or climbs: press it where it shows,
         // beside the bowl or the diary picture too (a pet can rest there for most of a minute), but on a
         // part of it well away from both: a walking pet goes on between the screenshot and the press, and
@@ -279,7 +279,7 @@ TEST_P(ScreenFlightTest, AFlightHoldsThePointerOnThePet)
             << "pointer " << at.x() << "," << at.y() << ", pet " << flying.x() << "," << flying.y() << " "
             << flying.width() << "x" << flying.height();
     }
-    ASSERT_TRUE(captured) << "no flight in 32 presses";
+    ASSERT_TRUE(captured) << "no flight in 64 presses";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ScreenFlightTest,
