@@ -27,12 +27,15 @@ if(PET_BUILD_FUZZ)
 endif()
 
 # Adds a GoogleTest executable for one folder of tests/; GUI suites get the label "gui" and run one at a
-# time, since they share the X server and its pointer.
+# time, since they share the X server and its pointer. PROGRAM suites are GUI suites that drive the real
+# program, whose pets move at random: they get the label "program" instead.
 function(pet_add_test name)
-    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;PROGRAM" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE pet_settings GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LIBS})
-    if(ARG_GUI)
+    if(ARG_PROGRAM)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS program RUN_SERIAL TRUE)
+    elseif(ARG_GUI)
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gui RUN_SERIAL TRUE)
     else()
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)

@@ -175,9 +175,14 @@ TEST_P(ScreenShapeTest, ThePetIsDrawnWholeAndTakesTheClicksOnItOnly)
         const QPoint on = litPointNearCentre(before, QRect(target - QPoint(4, 4), QSize(9, 9)).intersected(now));
         if (!lit(before.pixel(on)))
             return false;
-        const bool reached = windowAt(on) == overlay;
-        if (!lit(screenshot().convertToFormat(QImage::Format_RGB32).pixel(on)))
-            return false; // it moved on: this probe tells nothing
+        // A walking pet's legs can leave the point and come back between two screenshots: a miss counts
+        // only when it repeats on the spot while the pet shows there, as a shape in the wrong place would.
+        bool reached = false;
+        for (int tries = 0; tries < 3 && !reached; ++tries) {
+            reached = windowAt(on) == overlay;
+            if (!lit(screenshot().convertToFormat(QImage::Format_RGB32).pixel(on)))
+                return false; // it moved on: this probe tells nothing
+        }
         if (!reached)
             missed.push_back(on);
         return ++probes == 10;
