@@ -100,10 +100,11 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     m_interaction = std::make_unique<PetInteraction>(context);
     m_fullScreenHiding = std::make_unique<FullScreenHiding>(context, this);
     setSceneListener(nullptr);
-    connect(m_view, &SceneView::repainted, this, &MainWindow::updateShapes);
-    connect(m_ui.get(), &OverlayUi::shapeChanged, this, &MainWindow::updateShapes);
-    connect(m_diaryFrame, &DiaryFrame::visibilityChanged, this, &MainWindow::updateShapes);
-    connect(m_clockWidget, &ClockWidget::moved, this, &MainWindow::updateShapes);
+    connect(m_view, &SceneView::repainted, this,
+            [this](const QRegion &region) { updateShapes(region.translated(m_view->pos())); });
+    connect(m_ui.get(), &OverlayUi::shapeChanged, this, [this] { updateShapes(); });
+    connect(m_diaryFrame, &DiaryFrame::visibilityChanged, this, [this] { updateShapes(); });
+    connect(m_clockWidget, &ClockWidget::moved, this, [this] { updateShapes(); });
 
     // Before anything can be shown: an empty shape. Without a compositing manager a translucent window
     // would otherwise cover the whole screen in black until its first shape arrives.
@@ -196,7 +197,7 @@ void MainWindow::keyReleaseEvent(QKeyEvent *event)
         QWidget::keyReleaseEvent(event);
 }
 
-void MainWindow::updateShapes()
+void MainWindow::updateShapes(const QRegion &paintedNext)
 {
     QWindow *window = windowHandle();
     if (!m_shaped || !window)
@@ -227,7 +228,7 @@ void MainWindow::updateShapes()
         m_inputShape = std::move(input);
     }
     if (!m_composited && bounding != m_boundingShape) {
-        OverlayShape::setBoundingShape(window, bounding);
+        OverlayShape::setBoundingShape(window, bounding, paintedNext);
         m_boundingShape = std::move(bounding);
     }
 }

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -108,7 +109,8 @@ private:
     void loadSettingsPanel();
     void applySwitches();
     void placeOnGround();
-    void updateShapes();
+    // paintedNext: what the overlay paints right after (logical pixels of this window).
+    void updateShapes(const QRegion &paintedNext = {});
     void checkCompositing();
     void followScreens();
     void coverScreen();

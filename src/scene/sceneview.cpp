@@ -147,8 +147,9 @@ void SceneView::flush()
     const std::int64_t nextDue = m_model.advance(FrameLookaheadMs);
     const std::vector<QRect> dirty = m_model.takeDirty();
     if (!dirty.empty()) {
-        update(repaintRegion(dirty, rect()));
-        Q_EMIT repainted();
+        const QRegion region = repaintRegion(dirty, rect());
+        update(region);
+        Q_EMIT repainted(region);
     }
     if (nextDue < 0) {
         m_animation.stop();

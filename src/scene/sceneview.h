@@ -3,6 +3,7 @@
 #include "core/scene.h"
 
 #include <QElapsedTimer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -42,8 +43,9 @@ public:
     void flush();
 
 Q_SIGNALS:
-    // Something was repainted: the opaque areas may have changed.
-    void repainted();
+    // region (logical pixels) is about to be repainted, in this turn of the event loop: the opaque areas
+    // may have changed.
+    void repainted(const QRegion &region);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -97,8 +97,9 @@ protected:
         return o;
     }
 
-    // A custom character: every action shows a 90 x 90 GIF with an opaque disc in the middle.
-    void useDiscCharacter()
+    // A custom character: every action shows a 90 x 90 GIF with an opaque disc in the middle, of two
+    // frames or, still, of one.
+    void useDiscCharacter(bool still = false)
     {
         QImage frame(90, 90, QImage::Format_ARGB32);
         frame.fill(Qt::transparent);
@@ -108,7 +109,7 @@ protected:
             p.setPen(Qt::NoPen);
             p.drawEllipse(QPoint(45, 45), 35, 35);
         }
-        const std::string gif = TestImages::gif({frame, frame}, {100, 100});
+        const std::string gif = still ? TestImages::gif({frame}, {100}) : TestImages::gif({frame, frame}, {100, 100});
         for (const char *name : CharacterImageSet::FileNames)
             std::ofstream(context->paths.customCharacterDir + "/" + name, std::ios::binary) << gif;
         context->config->WriteSetting(SettingKeys::UseCustomCharacter, "1");
@@ -334,6 +335,60 @@ TEST_F(MainWindowTest, ClicksPassThroughEmptyAreasWithoutCompositor)
     notFirstStart();
     useDiscCharacter();
     checkClickThrough(*this, *context, options());
+}
+
+// Without a compositing manager a moved pet grows the window's shape, and the server asks for what that
+// uncovers; the window paints it right after anyway and skips the request. The pet shows whole at its
+// new place, nothing of it stays at the old one, and a window over it that goes away leaves it whole.
+TEST_F(MainWindowTest, WithoutCompositorThePetIsWholeAfterItMovesAndAfterAWindowOverItGoes)
+{
+    ASSERT_FALSE(OverlayShape::compositingActive()) << "another compositing manager is running";
+    notFirstStart();
+    useDiscCharacter(true); // a red disc of radius 35, never painted again unless asked
+    MainWindow window(*context, options());
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
+    settle(300);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const auto isRed = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90; };
+    // Points inside the disc around its centre, as the screen shows them.
+    const auto discShown = [&](QPoint centre) {
+        const QImage shot = screen->grabWindow(0).toImage();
+        for (const QPoint d : {QPoint(0, 0), QPoint(28, 0), QPoint(-28, 0), QPoint(0, 28), QPoint(0, -28),
+                               QPoint(19, 19), QPoint(-19, -19)})
+            if (!isRed(shot.pixel(centre + d)))
+                return false;
+        return true;
+    };
+    Pet &pet = context->pets.at(1);
+    const auto moveTo = [&](QPoint to) { // as a behaviour step would
+        context->scene->beginStep();
+        context->scene->move(pet.objectId, to.x(), to.y());
+        pet.x = to.x();
+        pet.y = to.y();
+        context->scene->endStep();
+    };
+    moveTo({400, 300});
+    ASSERT_TRUE(waitUntil([&] { return discShown(QPoint(pet.x + 45, pet.y + 45)); }));
+
+    for (const QPoint by : {QPoint(37, -23), QPoint(-60, 11), QPoint(5, 40)}) {
+        const QPoint from(pet.x, pet.y);
+        const QPoint to = from + by;
+        moveTo(to);
+        EXPECT_TRUE(waitUntil([&] { return discShown(to + QPoint(45, 45)); })) << "moved by " << by.x() << "," << by.y();
+        // The edge of the disc it moved away from is not red any more.
+        const QPoint left = from + QPoint(45, 45) - by * 33 / std::max(std::abs(by.x()), std::abs(by.y()));
+        EXPECT_FALSE(isRed(screen->grabWindow(0).toImage().pixel(left))) << "moved by " << by.x() << "," << by.y();
+    }
+
+    QWidget over;
+    over.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    over.setStyleSheet(QStringLiteral("background: white"));
+    over.setGeometry(pet.x - 20, pet.y - 20, 130, 130);
+    over.show();
+    ASSERT_TRUE(waitUntil([&] { return !discShown(QPoint(pet.x + 45, pet.y + 45)); })) << "the window covers it";
+    over.hide();
+    EXPECT_TRUE(waitUntil([&] { return discShown(QPoint(pet.x + 45, pet.y + 45)); })) << "and it comes back";
 }
 
 TEST_F(MainWindowTest, ClicksPassThroughEmptyAreasWithCompositor)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
 
 #include <vector>
 
@@ -18,8 +19,10 @@ bool isSupported();
 bool compositingActive();
 // Clicks inside rects reach the window; everywhere else they go to the windows below. No rects: none.
 void setInputShape(QWindow *window, const std::vector<QRect> &rects);
-// The window is drawn only inside rects (no rects: nowhere).
-void setBoundingShape(QWindow *window, const std::vector<QRect> &rects);
+// The window is drawn only inside rects (no rects: nowhere). paintedNext is what the window paints right
+// after this call (logical pixels): what the new shape uncovers there is not painted a second time on
+// the window system's request.
+void setBoundingShape(QWindow *window, const std::vector<QRect> &rects, const QRegion &paintedNext = {});
 // The window is drawn everywhere again.
 void clearBoundingShape(QWindow *window);
 // The window takes clicks everywhere again (within its bounding shape, where it has one).

@@ -1,5 +1,6 @@
 #include "platform/gui/overlayshape.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWindow>
@@ -41,7 +42,70 @@ PendingSync pendingSync;
 // A reply never takes this long unless something is wrong; the overlay is not held back for ever.
 constexpr qint64 SyncGiveUpMs = 1000;
 
-void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &rects)
+// A bounding shape that grows makes the X server expose what it uncovers, and the toolkit answers an
+// exposure by sending that part of its back buffer again. When the window paints the uncovered part
+// right after the shape anyway (a pet that moved), that second copy is wasted work for both sides at
+// every step: such exposures are dropped. They are told apart by the sequence number of the shape
+// request they answer and by lying wholly inside what is painted next; every other exposure (another
+// window moved away, a shape with no paint behind it) reaches the toolkit as before.
+class ShapeExposures : public QAbstractNativeEventFilter {
+public:
+    void expect(xcb_window_t window, unsigned int sequence, const QRegion &devicePixels)
+    {
+        m_window = window;
+        m_sequence = static_cast<uint16_t>(sequence);
+        m_covered = devicePixels;
+        m_passedInSeries = false;
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (m_covered.isEmpty() || eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_EXPOSE)
+            return false;
+        const auto *expose = reinterpret_cast<const xcb_expose_event_t *>(event);
+        if (expose->window != m_window)
+            return false;
+        // The toolkit gathers a series of exposures up to the one with count 0: once one of the series
+        // has reached it, the rest must too, or what it gathered would wait for the next series.
+        const bool drop = !m_passedInSeries && expose->sequence == m_sequence &&
+                          m_covered.contains(QRect(expose->x, expose->y, expose->width, expose->height));
+        m_passedInSeries = !drop && expose->count > 0;
+        return drop;
+    }
+
+private:
+    xcb_window_t m_window = XCB_WINDOW_NONE;
+    uint16_t m_sequence = 0;
+    QRegion m_covered; // device pixels
+    bool m_passedInSeries = false;
+};
+
+ShapeExposures &shapeExposures()
+{
+    static ShapeExposures *filter = [] {
+        auto *f = new ShapeExposures; // lives as long as the application it is installed in
+        qGuiApp->installNativeEventFilter(f);
+        QObject::connect(qGuiApp, &QObject::destroyed, [f] { delete f; });
+        return f;
+    }();
+    return *filter;
+}
+
+QRegion scaledOutward(const QRegion &logical, qreal ratio)
+{
+    if (ratio == 1.0)
+        return logical;
+    QRegion scaled;
+    for (const QRect &r : logical)
+        scaled += DevicePixels::scaledOutward(r, ratio);
+    return scaled;
+}
+
+void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &rects,
+              const QRegion &paintedNext = {})
 {
     xcb_connection_t *c = connection();
     if (!window || !c || !hasShapeExtension(c))
@@ -60,9 +124,11 @@ void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &
                           static_cast<uint16_t>(r.height())});
     }
     // Unsorted: putting hundreds of pictures' rectangles in bands here cost more than the server saves.
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED,
-                         static_cast<xcb_window_t>(window->winId()), 0, 0, static_cast<uint32_t>(xrects.size()),
-                         xrects.data());
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_void_cookie_t sent = xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id,
+                                                        0, 0, static_cast<uint32_t>(xrects.size()), xrects.data());
+    if (kind == XCB_SHAPE_SK_BOUNDING)
+        shapeExposures().expect(id, sent.sequence, scaledOutward(paintedNext, ratio));
     // Only the bounding shape is costly for the server (it repaints what the shape uncovers).
     if (kind == XCB_SHAPE_SK_BOUNDING && !pendingSync.pending) {
         pendingSync.sequence = xcb_get_input_focus(c).sequence;
@@ -117,9 +183,9 @@ void setInputShape(QWindow *window, const std::vector<QRect> &rects)
     setShape(window, XCB_SHAPE_SK_INPUT, rects);
 }
 
-void setBoundingShape(QWindow *window, const std::vector<QRect> &rects)
+void setBoundingShape(QWindow *window, const std::vector<QRect> &rects, const QRegion &paintedNext)
 {
-    setShape(window, XCB_SHAPE_SK_BOUNDING, rects);
+    setShape(window, XCB_SHAPE_SK_BOUNDING, rects, paintedNext);
 }
 
 void clearShape(QWindow *window, xcb_shape_kind_t kind)
