@@ -48,8 +48,17 @@ constexpr qint64 SyncGiveUpMs = 1000;
 // every step: such exposures are dropped. They are told apart by the sequence number of the shape
 // request they answer and by lying wholly inside what is painted next; every other exposure (another
 // window moved away, a shape with no paint behind it) reaches the toolkit as before.
-class ShapeExposures : public QAbstractNativeEventFilter {
+// One per shaped window, as its child, so it goes with the window.
+class ShapeExposures : public QObject, public QAbstractNativeEventFilter {
 public:
+    explicit ShapeExposures(QWindow *window) : QObject(window) { qGuiApp->installNativeEventFilter(this); }
+
+    static ShapeExposures &of(QWindow *window)
+    {
+        auto *filter = window->findChild<ShapeExposures *>(QString(), Qt::FindDirectChildrenOnly);
+        return filter ? *filter : *new ShapeExposures(window);
+    }
+
     void expect(xcb_window_t window, unsigned int sequence, const QRegion &devicePixels)
     {
         m_window = window;
@@ -82,17 +91,6 @@ private:
     QRegion m_covered; // device pixels
     bool m_passedInSeries = false;
 };
-
-ShapeExposures &shapeExposures()
-{
-    static ShapeExposures *filter = [] {
-        auto *f = new ShapeExposures; // lives as long as the application it is installed in
-        qGuiApp->installNativeEventFilter(f);
-        QObject::connect(qGuiApp, &QObject::destroyed, [f] { delete f; });
-        return f;
-    }();
-    return *filter;
-}
 
 QRegion scaledOutward(const QRegion &logical, qreal ratio)
 {
@@ -128,7 +126,7 @@ void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &
     const xcb_void_cookie_t sent = xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id,
                                                         0, 0, static_cast<uint32_t>(xrects.size()), xrects.data());
     if (kind == XCB_SHAPE_SK_BOUNDING)
-        shapeExposures().expect(id, sent.sequence, scaledOutward(paintedNext, ratio));
+        ShapeExposures::of(window).expect(id, sent.sequence, scaledOutward(paintedNext, ratio));
     // Only the bounding shape is costly for the server (it repaints what the shape uncovers).
     if (kind == XCB_SHAPE_SK_BOUNDING && !pendingSync.pending) {
         pendingSync.sequence = xcb_get_input_focus(c).sequence;
