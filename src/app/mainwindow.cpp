@@ -134,6 +134,7 @@ MainWindow::~MainWindow()
     // The behaviour thread uses the scene and the windows: it ends first, at a tick boundary.
     StopBehaviourThread(m_context);
     // The workers of a press and of a screen shake draw on this window too.
+    m_ui->releaseWaits();
     m_context.leftPressWorker.wait();
     m_context.screenShakeWorker.wait();
     m_context.musicStartWorker.wait();

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -184,6 +185,9 @@ std::string OverlayUi::moodText() const
 
 void OverlayUi::showScreenshot()
 {
+    std::unique_lock lock(m_shownMutex);
+    const int before = m_screenshotsShown;
+    lock.unlock();
     post([this] {
         QScreen *screen = QGuiApplication::primaryScreen();
         // Grabbed before it is shown, so it never holds an earlier screenshot of ours.
@@ -192,7 +196,28 @@ void OverlayUi::showScreenshot()
         m_screenshot->lower();
         m_screenshot->show();
         Q_EMIT shapeChanged();
+        {
+            std::lock_guard shown(m_shownMutex);
+            ++m_screenshotsShown;
+        }
+        m_shownChanged.notify_all();
     });
+    // Grabbing a large screen on a busy machine takes a while; moves posted meanwhile would all be
+    // applied at once behind it, and the shake would not be seen.
+    if (QThread::currentThread() == thread())
+        return;
+    lock.lock();
+    m_shownChanged.wait_for(lock, std::chrono::seconds(1),
+                            [&] { return m_screenshotsShown != before || m_waitsReleased; });
+}
+
+void OverlayUi::releaseWaits()
+{
+    {
+        std::lock_guard lock(m_shownMutex);
+        m_waitsReleased = true;
+    }
+    m_shownChanged.notify_all();
 }
 
 void OverlayUi::moveScreenshot(int x, int y)

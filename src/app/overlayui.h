@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -58,6 +59,9 @@ public:
     // Window thread: the bowl moved or changed picture; refreshes the values the getters return.
     void bowlChanged();
 
+    // Window thread, before it waits for the workers that call in here: nothing waits for it any more.
+    void releaseWaits();
+
     QLabel *balloon() const { return m_balloon; }
     QLabel *screenshot() const { return m_screenshot; }
 
@@ -86,4 +90,9 @@ private:
     std::atomic<bool> m_diaryShown{false};
     mutable std::mutex m_textMutex;
     std::string m_satietyText, m_moodText;
+    // Screenshots shown so far, for a shake waiting on its picture before moving it.
+    std::mutex m_shownMutex;
+    std::condition_variable m_shownChanged;
+    int m_screenshotsShown = 0;
+    bool m_waitsReleased = false;
 };

@@ -43,7 +43,9 @@ public:
 
     // Screen shake: grabs the primary screen into a picture that covers it at (0, 0), above the
     // desktop and below nothing else of ours; moveScreenshot shifts it keeping its size; hideScreenshot
-    // takes it away. Screens that cannot be grabbed give an empty (invisible) picture.
+    // takes it away. Screens that cannot be grabbed give an empty (invisible) picture. Called from
+    // another thread, showScreenshot returns once the picture shows (at most a second later), so that
+    // moves made after it are seen one by one however long grabbing the screen took.
     virtual void showScreenshot() = 0;
     virtual void moveScreenshot(int x, int y) = 0;
     virtual void hideScreenshot() = 0;
