@@ -162,8 +162,10 @@ TEST_P(ScreenShapeTest, ThePetIsDrawnWholeAndTakesTheClicksOnItOnly)
     // point shows the pet both just before and just after it.
     int probes = 0;
     std::vector<QPoint> missed;
+    QImage last; // the screenshot after one probe is the one before the next: screenshots are the slow part
     waitFor([&] {
-        const QImage before = screenshot().convertToFormat(QImage::Format_RGB32);
+        const QImage before = last.isNull() ? screenshot().convertToFormat(QImage::Format_RGB32) : last;
+        last = QImage();
         const QRect now = petBox(before);
         if (now.isEmpty())
             return false;
@@ -180,7 +182,8 @@ TEST_P(ScreenShapeTest, ThePetIsDrawnWholeAndTakesTheClicksOnItOnly)
         bool reached = false;
         for (int tries = 0; tries < 3 && !reached; ++tries) {
             reached = windowAt(on) == overlay;
-            if (!lit(screenshot().convertToFormat(QImage::Format_RGB32).pixel(on)))
+            last = screenshot().convertToFormat(QImage::Format_RGB32);
+            if (!lit(last.pixel(on)))
                 return false; // it moved on: this probe tells nothing
         }
         if (!reached)
