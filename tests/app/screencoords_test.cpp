@@ -76,18 +76,19 @@ protected:
 
     static bool lit(QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel) >= 60; }
 
-    // Waits until the pet stands on the ground clear of the bowl and the diary picture; the screenshot
-    // it was seen in goes to shot.
+    // Waits until the whole pet shows on the primary monitor, clear of the bowl and the diary picture:
+    // on the ground, or climbing or falling beside either of them (a pet can linger at an end of the
+    // ground for minutes, and climbs the screen's edges from there), below the top of the screen, where
+    // the sky is probed. The screenshot it was seen in goes to shot.
     QRect waitUntilStandingClear(QImage &shot)
     {
-        const int s = scale();
         QRect box;
         waitFor([&] {
             shot = screenshot().convertToFormat(QImage::Format_RGB32);
             box = petBox(shot);
-            return !box.isEmpty() && box.bottom() >= m_primary.bottom() - 20 * s &&
-                   box.left() > m_primary.left() + 70 * s && box.right() < m_primary.right() - 110 * s;
-        }, 180s); // a pet can linger at an end of the ground for minutes
+            return !box.isEmpty() && !onBowlOrDiary(box.left(), box.bottom(), 4) &&
+                   !onBowlOrDiary(box.right(), box.bottom(), 4) && box.top() > m_primary.top() + 20 * scale();
+        }, 180s);
         return box;
     }
 
