@@ -234,11 +234,14 @@ TEST_P(ScreenFlightTest, AFlightHoldsThePointerOnThePet)
         ASSERT_TRUE(waitFor([&] {
             shot = screenshot().convertToFormat(QImage::Format_RGB32);
             box = petBox(shot);
-            if (box.height() < 20 * scale())
+            if (box.isEmpty())
                 return false;
             // Well away from both; right beside them only when the pet rests there (it can for a minute
-            // or more), seen in the same place a moment later.
-            for (const int margin : {40, 8}) {
+            // or more), seen in the same place a moment later: then even the top of its head above the
+            // bowl will do (the bowl's box here is 11 pixels taller than the bowl).
+            for (const int margin : {40, 2}) {
+                if (margin == 40 && box.height() < 20 * scale())
+                    continue; // part of a pet: only one at rest is pressed there
                 int nearest = INT_MAX;
                 for (int y = box.top(); y <= box.bottom(); ++y)
                     for (int x = box.left(); x <= box.right(); ++x)
