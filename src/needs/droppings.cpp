@@ -44,9 +44,12 @@ bool MakeDropping(const AppPaths &paths, std::string_view dateTimeText)
     if (!IsRealFolder(paths.colonDir) || fs::is_empty(paths.colonDir, error) || error)
         return false;
     const std::string dropping = DroppingPath(paths.bellyDir, dateTimeText);
-    // Emptying the large intestine is only safe once its content is in the trash.
-    if (!PackFolder(paths.colonDir, dropping) || !RecycleBin::RecycleFile(dropping))
+    // Emptying the large intestine is only safe once its content is in the archive. A trash that
+    // refuses the archive leaves it in the belly, which keeps the content; the intestine is emptied all
+    // the same, or every start would pack the same files into another archive.
+    if (!PackFolder(paths.colonDir, dropping))
         return false;
+    RecycleBin::RecycleFile(dropping);
     return ClearFolder(paths.colonDir, paths.runDir);
 }
 

@@ -11,9 +11,9 @@ struct AppPaths;
 // Makes the dropping of this start. Nothing happens when colonDir is missing, empty or not a real
 // folder. Otherwise its content is packed into bellyDir + "/便便_" + T + ".zip", T being
 // dateTimeText (FormatDateTime style 0, part 0, of the current local time) without its spaces; the
-// archive goes to the trash, and colonDir is emptied (ClearFolder). colonDir is left exactly as it
-// was when the archive cannot be made (it stays absent then) or the trash refuses it (it stays in
-// bellyDir then). Returns whether the dropping reached the trash and colonDir was emptied.
+// archive goes to the trash, and colonDir is emptied (ClearFolder). When the trash refuses the
+// archive it stays in bellyDir, and colonDir is emptied all the same; when the archive cannot be made
+// (it stays absent then) colonDir is left exactly as it was. Returns whether colonDir was emptied.
 bool MakeDropping(const AppPaths &paths, std::string_view dateTimeText);
 
 // The dropping's full path for bellyDir and a FormatDateTime text (spaces removed).

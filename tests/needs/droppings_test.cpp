@@ -223,11 +223,32 @@ TEST(MakeDropping, ColonThatIsALinkIsNeitherPackedNorCleared)
     EXPECT_TRUE(TrashedDroppings().empty());
 }
 
-// Each way the dropping can fail to reach the trash leaves the large intestine exactly as it was.
+// A trash that cannot take the dropping leaves it in the belly, with the content of the large
+// intestine, which is emptied all the same: the next start does not pack the same files again.
+TEST(MakeDropping, WhenTheTrashRefusesTheDroppingStaysInTheBellyAndTheColonIsEmptied)
+{
+    Belly b;
+    Write(b.colon() / "a.txt", "alpha");
+    Write(b.colon() / "sub" / "b.txt", "beta");
+    Write(Trash(), "not a folder");
+
+    EXPECT_TRUE(MakeDropping(b.paths, Time));
+
+    const auto entries = ReadZip(b.belly() / Dropping);
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(entries->at("a.txt").content, "alpha");
+    EXPECT_EQ(entries->at("sub/b.txt").content, "beta");
+    EXPECT_TRUE(fs::is_directory(b.colon()));
+    EXPECT_TRUE(fs::is_empty(b.colon()));
+    EXPECT_FALSE(MakeDropping(b.paths, "2024年05月06日14时31分00秒"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(b.belly()), fs::directory_iterator()), 2) << "the archive and 大肠";
+    fs::remove(Trash());
+}
+
+// Each way the archive can fail to be made leaves the large intestine exactly as it was.
 struct Failure {
     const char *name;
     void (*arrange)(Belly &);
-    bool archiveLeftInBelly;
 };
 void PrintTo(const Failure &failure, std::ostream *out) { *out << failure.name; }
 
@@ -244,9 +265,7 @@ TEST_P(DroppingFailure, LeavesTheColonAsItWas)
     EXPECT_FALSE(MakeDropping(b.paths, Time));
 
     EXPECT_EQ(Tree(b.colon()), before);
-    EXPECT_EQ(fs::is_regular_file(b.belly() / Dropping), GetParam().archiveLeftInBelly);
-    if (fs::is_regular_file(Trash()))
-        fs::remove(Trash());
+    EXPECT_FALSE(fs::is_regular_file(b.belly() / Dropping));
     EXPECT_TRUE(TrashedDroppings().empty());
 }
 
@@ -254,18 +273,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DroppingFailure,
     testing::Values(
         // Something already has the archive's name: it is neither overwritten nor packed.
-        Failure{"NameTaken", [](Belly &b) { fs::create_directories(b.belly() / Dropping / "old"); }, false},
+        Failure{"NameTaken", [](Belly &b) { fs::create_directories(b.belly() / Dropping / "old"); }},
         // A pipe cannot be packed (reading it could block the start for ever).
-        Failure{"PipeInside", [](Belly &b) { ASSERT_EQ(mkfifo((b.colon() / "pipe").c_str(), 0600), 0); }, false},
+        Failure{"PipeInside", [](Belly &b) { ASSERT_EQ(mkfifo((b.colon() / "pipe").c_str(), 0600), 0); }},
         // The belly is no folder to write the archive in.
         Failure{"NowhereToWrite",
                 [](Belly &b) {
                     b.paths.bellyDir = (b.dir / "not-a-folder").string();
                     Write(b.dir / "not-a-folder", "x");
-                },
-                false},
-        // The trash cannot be made: the archive stays in the belly.
-        Failure{"TrashRefuses", [](Belly &) { Write(Trash(), "not a folder"); }, true}),
+                }}),
     [](const testing::TestParamInfo<Failure> &info) { return std::string(info.param.name); });
 
 TEST(ClearFolder, DeletesLinksAsLinksAndRecreatesTheFolder)
