@@ -80,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string customDir = (scratch / "custom").string();
     const auto fileEntry = CustomImageEntry(file);
     const auto installed = InstallCustomImage(dropped.string(), customDir);
-    // Installed exactly when the name holds an action word and the content is a picture; then the
-    // custom folder's file of that entry holds the dropped bytes.
-    if (installed.has_value() != (fileEntry.has_value() && DecodesAsPicture(content)))
+    // Installed exactly when the name holds an action word, whatever the content; then the custom
+    // folder's file of that entry holds the dropped bytes.
+    if (installed.has_value() != fileEntry.has_value())
         __builtin_trap();
     if (installed) {
         if (installed->entry != *fileEntry || !installed->installed || installed->bytes != content)

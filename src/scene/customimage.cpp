@@ -1,7 +1,6 @@
 #include "scene/customimage.h"
 
 #include "platform/filebytes.h"
-#include "scene/picture.h"
 
 #include <array>
 #include <utility>
@@ -36,19 +35,13 @@ std::optional<CharacterImageSet::Entry> CustomImageEntry(std::string_view path)
     return std::nullopt;
 }
 
-bool DecodesAsPicture(const std::string &bytes)
-{
-    // The scene's own decoding, with its bounds: a picture it would not show leaves the pet invisible.
-    return !DecodePicture(bytes)->isEmpty();
-}
-
 std::optional<InstalledImage> InstallCustomImage(const std::string &path, const std::string &customDir)
 {
     const std::optional<Entry> entry = CustomImageEntry(path);
     if (!entry)
         return std::nullopt;
     std::optional<std::string> bytes = FileBytes::read(path);
-    if (!bytes || !DecodesAsPicture(*bytes))
+    if (!bytes)
         return std::nullopt;
     InstalledImage result{*entry, std::move(*bytes)};
     result.installed =

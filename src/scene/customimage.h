@@ -13,10 +13,6 @@
 // 爬墙 (爬墙 means 爬墙右). Nothing when the path holds none of them.
 std::optional<CharacterImageSet::Entry> CustomImageEntry(std::string_view path);
 
-// Whether bytes decode as a picture the scene can show (GIF, PNG, JPEG...): at least one frame within
-// the scene's bounds (DecodePicture).
-bool DecodesAsPicture(const std::string &bytes);
-
 struct InstalledImage {
     CharacterImageSet::Entry entry;
     std::string bytes;      // the picture, for showing it at once
@@ -24,7 +20,7 @@ struct InstalledImage {
 };
 
 // The drop handler of the customisation window: reads the file at path and, when its path names an
-// entry and its bytes decode as a picture, replaces customDir/<entry's file name> with them. Nothing
-// when no entry is named or the file cannot be read or is no picture (an undecodable file would leave
-// the pet invisible in that action).
+// entry, replaces customDir/<entry's file name> with its bytes, whatever they hold (a file that is no
+// picture shows nothing, in the window as on the scene). Nothing when no entry is named or the file
+// cannot be read.
 std::optional<InstalledImage> InstallCustomImage(const std::string &path, const std::string &customDir);

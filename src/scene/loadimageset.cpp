@@ -4,7 +4,6 @@
 #include "config/configstore.h"
 #include "config/settingkeys.h"
 #include "platform/filebytes.h"
-#include "scene/customimage.h"
 
 #include <QFile>
 
@@ -30,11 +29,8 @@ void LoadImageSet(CharacterImageSet &set, const AppPaths &paths, const SettingsS
     for (int i = 0; i < CharacterImageSet::Count; ++i) {
         CharacterImage &entry = set.entries[static_cast<size_t>(i)];
         const auto which = static_cast<CharacterImageSet::Entry>(i);
-        if (custom)
-            entry.image = FileBytes::read(entry.path).value_or(std::string());
-        // A custom picture that is missing or does not decode would leave the pet invisible in that
-        // action: the built-in picture stands in for it.
-        if (!custom || !DecodesAsPicture(entry.image))
-            entry.image = BuiltInImage(which);
+        // A custom character is taken as it is: a missing or unreadable file leaves that entry empty,
+        // and an action that shows it shows no picture, as the user's own set has none for it.
+        entry.image = custom ? FileBytes::read(entry.path).value_or(std::string()) : BuiltInImage(which);
     }
 }

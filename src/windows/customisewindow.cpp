@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <filesystem>
+
 namespace {
 
 using Entry = CharacterImageSet::Entry;
@@ -109,8 +111,9 @@ CustomiseWindow::CustomiseWindow(std::string customDir, const SettingsStore &con
                               CharacterImageSet::Dragged, CharacterImageSet::Dance, CharacterImageSet::Dig,
                               CharacterImageSet::Sit, CharacterImageSet::ClimbRight}) {
         const std::string path = m_customDir + "/" + CharacterImageSet::FileNames[static_cast<size_t>(entry)];
-        std::optional<std::string> custom = FileBytes::read(path);
-        showPicture(entry, custom && DecodesAsPicture(*custom) ? *custom : BuiltInImage(entry));
+        std::error_code error;
+        showPicture(entry, std::filesystem::exists(path, error) ? FileBytes::read(path).value_or(std::string())
+                                                                 : BuiltInImage(entry));
     }
 }
 

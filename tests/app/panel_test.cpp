@@ -194,8 +194,9 @@ TEST_F(PanelTest, TheCustomisationWindowInstallsADroppedPictureByTheFolderName)
     EXPECT_TRUE(waitFor([&] { return fs::exists(custom / "空闲.gif"); }, 5s)) << "跳舞.gif from 空闲动作 is the idle picture";
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(fs::exists(custom / "跳舞.gif"));
-    EXPECT_FALSE(fs::exists(custom / "睡觉.gif")) << "no picture: refused";
-    EXPECT_EQ(std::distance(fs::directory_iterator(custom), fs::directory_iterator()), 1);
+    EXPECT_TRUE(waitFor([&] { return FileBytes::read((custom / "睡觉.gif").string()) == "no picture"; }, 5s))
+        << "installed as it is, picture or not";
+    EXPECT_EQ(std::distance(fs::directory_iterator(custom), fs::directory_iterator()), 2);
 }
 
 TEST_F(PanelTest, WithATrayHostTheTrayMenuOpensThePanelAndQuits)

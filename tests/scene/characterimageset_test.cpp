@@ -53,19 +53,16 @@ TEST_F(ImageSetTest, PathsAreFilledInEveryMode)
     }
 }
 
-TEST_F(ImageSetTest, CustomModeWithEmptyFolderFallsBackToTheBuiltInImages)
+TEST_F(ImageSetTest, CustomModeWithEmptyFolderLeavesEveryEntryEmpty)
 {
     config.WriteSetting(SettingKeys::UseCustomCharacter, "1");
     CharacterImageSet set;
     LoadImageSet(set, paths, config);
-    for (int i = 0; i < CharacterImageSet::Count; ++i) {
-        const char *name = CharacterImageSet::FileNames[static_cast<size_t>(i)];
-        EXPECT_FALSE(set.entries[static_cast<size_t>(i)].image.empty()) << name;
-        EXPECT_EQ(set.entries[static_cast<size_t>(i)].image, builtIn(name)) << name;
-    }
+    for (int i = 0; i < CharacterImageSet::Count; ++i)
+        EXPECT_TRUE(set.entries[static_cast<size_t>(i)].image.empty()) << CharacterImageSet::FileNames[static_cast<size_t>(i)];
 }
 
-TEST_F(ImageSetTest, CustomModeReadsEachPictureAndReplacesOnlyMissingOrBrokenOnes)
+TEST_F(ImageSetTest, CustomModeTakesEachFileAsItIsWithNoBuiltInPictureForAMissingOne)
 {
     config.WriteSetting(SettingKeys::UseCustomCharacter, "1");
     const std::string idle = builtIn("跳舞.gif"); // any real GIF, installed as the idle picture
@@ -74,8 +71,8 @@ TEST_F(ImageSetTest, CustomModeReadsEachPictureAndReplacesOnlyMissingOrBrokenOne
     CharacterImageSet set;
     LoadImageSet(set, paths, config);
     EXPECT_EQ(set.image(CharacterImageSet::Idle), idle);
-    EXPECT_EQ(set.image(CharacterImageSet::Sleep), builtIn("睡觉.gif")) << "a file that does not decode";
-    EXPECT_EQ(set.image(CharacterImageSet::Dig), builtIn("挖矿.gif")) << "a missing file";
+    EXPECT_EQ(set.image(CharacterImageSet::Sleep), "GIF89a but not a picture");
+    EXPECT_TRUE(set.image(CharacterImageSet::Dig).empty()) << "a missing file";
 }
 
 TEST_F(ImageSetTest, AnyOtherSettingTextMeansTheBuiltInImages)

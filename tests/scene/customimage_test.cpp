@@ -83,14 +83,18 @@ TEST_F(InstallCustomImageTest, APathWithoutAnActionWordInstallsNothing)
     EXPECT_TRUE(installed().empty());
 }
 
-TEST_F(InstallCustomImageTest, AFileThatIsNoPictureIsRefusedAndTheOldPictureStays)
+TEST_F(InstallCustomImageTest, AnyFileIsInstalledAsItIsAndAMissingOneChangesNothing)
 {
     const std::string before = BuiltInImage(CharacterImageSet::Eat);
     FileBytes::write(custom + "/吃饭.gif", before);
-    for (const std::string &bytes : {std::string("not a picture at all"), std::string("GIF89a"), std::string()})
-        EXPECT_FALSE(InstallCustomImage(put("吃饭.gif", bytes), custom)) << bytes;
-    EXPECT_EQ(FileBytes::read(custom + "/吃饭.gif"), before);
     EXPECT_FALSE(InstallCustomImage(dir.path().toStdString() + "/不存在/吃饭.gif", custom)) << "a missing file";
+    EXPECT_EQ(FileBytes::read(custom + "/吃饭.gif"), before);
+    for (const std::string &bytes : {std::string("not a picture at all"), std::string("GIF89a"), std::string()}) {
+        const auto result = InstallCustomImage(put("吃饭.gif", bytes), custom);
+        ASSERT_TRUE(result) << bytes;
+        EXPECT_TRUE(result->installed);
+        EXPECT_EQ(FileBytes::read(custom + "/吃饭.gif"), bytes);
+    }
 }
 
 TEST_F(InstallCustomImageTest, TheLastOfTwoFilesForOneActionStays)

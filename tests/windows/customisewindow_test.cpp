@@ -107,7 +107,8 @@ TEST_F(CustomiseWindowTest, ShowsCustomFilesFromTheFolderWhicheverCharacterIsCho
         CustomiseWindow window(custom, config);
         EXPECT_EQ(window.customChosen(), std::string(mode) == "1");
         EXPECT_EQ(shown(window, CharacterImageSet::Idle).width(), 71 * 72 / 90) << "the custom picture, fitted";
-        EXPECT_EQ(shown(window, CharacterImageSet::Sleep), QSize(72, 72)) << "the built-in picture, fitted";
+        EXPECT_TRUE(shown(window, CharacterImageSet::Sleep).isEmpty()) << "the broken file, which shows nothing";
+        EXPECT_EQ(shown(window, CharacterImageSet::Dig), QSize(72, 72)) << "no file: the built-in picture, fitted";
     }
 }
 
@@ -121,12 +122,13 @@ TEST_F(CustomiseWindowTest, DroppedFilesAreInstalledInOrderByTheWordsOfTheirPath
     EXPECT_EQ(FileBytes::read(custom + "/空闲.gif"), climb);
     EXPECT_EQ(shown(window, CharacterImageSet::Idle).width(), 71 * 72 / 90) << "shown at once";
     EXPECT_FALSE(fs::exists(custom + "/跳舞.gif"));
-    EXPECT_FALSE(fs::exists(custom + "/挖矿.gif")) << "no picture: refused";
+    EXPECT_EQ(FileBytes::read(custom + "/挖矿.gif"), "text") << "installed as it is, picture or not";
+    EXPECT_TRUE(shown(window, CharacterImageSet::Dig).isEmpty());
     EXPECT_EQ(FileBytes::read(custom + "/吃饭.gif"), dig) << "the last of two for one action";
     size_t files = 0;
     for ([[maybe_unused]] const auto &entry : fs::directory_iterator(custom))
         ++files;
-    EXPECT_EQ(files, 2u);
+    EXPECT_EQ(files, 3u);
 }
 
 TEST_F(CustomiseWindowTest, UpdatingStoresTheChoiceAndOnlyTheCustomCharacterRestarts)
