@@ -215,7 +215,10 @@ void MainWindow::updateShapes(const QRegion &paintedNext)
         {m_clockWidget, QPixmap(), true},
     };
     for (const auto &[widget, pixmap, solid] : widgets) {
-        if (!widget->isVisible() || widget->geometry().isEmpty())
+        // Shown on the overlay, whether or not the overlay itself shows yet: the shape made before the
+        // window first appears must hold the bowl, as no pet may paint to make another (a custom
+        // character without pictures).
+        if (!widget->isVisibleTo(this) || widget->geometry().isEmpty())
             continue;
         // The whole box takes clicks and drops, even where its picture is transparent or missing.
         input.push_back(widget->geometry());

@@ -84,6 +84,28 @@ TEST_F(PetLifeTest, FallsStandsAndIsDraggedThenFallsBack)
     EXPECT_GE(box.bottom(), Ground - 20);
 }
 
+// A custom character with no picture for an action shows nothing in that action; with an empty custom
+// folder the pet shows in none, while the program runs on as usual.
+TEST_F(PetLifeTest, ACustomCharacterWithoutPicturesShowsNoPet)
+{
+    config.WriteSetting("是否使用自定角色", "1");
+    config.WriteSetting("饥饿模式", "1"); // for the bowl, which shows that the program is up
+    startProgram(m_program);
+    ASSERT_TRUE(waitFor([&] {
+        const QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
+        int lit = 0;
+        for (int y = Ground - 70; !shot.isNull() && y < Ground; ++y)
+            for (int x = ScreenWidth - 100; x < ScreenWidth; ++x)
+                lit += qGray(shot.pixel(x, y)) > 20;
+        return lit > 1000;
+    })) << "the bowl is drawn";
+    for (int look = 0; look < 5; ++look) {
+        EXPECT_TRUE(petBox().isEmpty()) << "look " << look;
+        std::this_thread::sleep_for(1s);
+    }
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
 TEST_F(PetLifeTest, AFileDroppedOnTheBowlIsEatenIntoTheTrash)
 {
     startProgram(m_program);
