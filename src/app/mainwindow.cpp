@@ -86,7 +86,7 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     m_clockWidget = new ClockWidget(this);
     m_clockWidget->hide(); // parked by the creation handler
     connect(diaryEnd, &PictureBox::leftPressed, this, [this] {
-        if (!m_diaryFrame->isVisible())
+        if (m_diaryFrame->isHidden())
             OpenDiary();
     });
     m_ui = std::make_unique<OverlayUi>(context, this, m_bowl);

@@ -106,14 +106,16 @@ void OverlayUi::moveBalloon(int x, int y)
 {
     post([this, x, y] {
         m_balloon->move(x, y - m_balloon->height());
-        if (m_balloon->isVisible())
+        if (!m_balloon->isHidden())
             Q_EMIT shapeChanged();
     });
 }
 
 void OverlayUi::dismissBalloon()
 {
-    if (!m_balloon->isVisible())
+    // Shown on the overlay counts, also while the overlay steps aside for a full-screen window: a
+    // balloon timing out then is dismissed as at any other time.
+    if (m_balloon->isHidden())
         return;
     m_balloon->hide();
     m_balloonTimeout->stop();

@@ -65,7 +65,8 @@ DiaryFrame::DiaryFrame(DiaryState &state, QWidget *parent) : QFrame(parent), m_s
 void DiaryFrame::OpenDiary()
 {
     show(OpenLastPage(m_state));
-    if (!isVisible()) {
+    // Open or not on the overlay, which may itself be hidden meanwhile (a full-screen window).
+    if (isHidden()) {
         QFrame::show();
         raise();
         Q_EMIT visibilityChanged(true);
@@ -84,7 +85,7 @@ void DiaryFrame::nextPage()
 
 void DiaryFrame::closeDiary()
 {
-    if (!isVisible())
+    if (isHidden())
         return;
     hide();
     Q_EMIT visibilityChanged(false);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // A left press on a control, as the window system delivers it.
@@ -73,6 +75,25 @@ TEST_F(DiaryFrameTest, OpensOnTheNewestEntryAndPagesBackAndForth)
 
     press(frame.closeButton());
     EXPECT_FALSE(frame.isVisible());
+}
+
+// The overlay steps aside while a full-screen window is active; the diary opened or closed meanwhile
+// (from the tray menu) is open or closed when the overlay shows again, and says so once.
+TEST_F(DiaryFrameTest, OpensAndClosesWhileTheWindowIsHidden)
+{
+    DiarySetUp(state, dir.path().toStdString(), "2024年05月06日");
+    DiaryFrame frame(state, &window);
+    std::vector<bool> said;
+    QObject::connect(&frame, &DiaryFrame::visibilityChanged, [&](bool shown) { said.push_back(shown); });
+    frame.OpenDiary();
+    frame.OpenDiary();
+    EXPECT_FALSE(frame.isHidden());
+    EXPECT_EQ(said, std::vector<bool>{true});
+    press(frame.closeButton());
+    EXPECT_TRUE(frame.isHidden());
+    window.show();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_EQ(said, (std::vector<bool>{true, false}));
 }
 
 } // namespace
