@@ -144,17 +144,19 @@ std::string pngWithLyingChunk()
 struct DropCase {
     const char *what;
     std::string bytes;
-    bool installed;
+    bool shown;
 };
 
 class DroppedPictureTest : public InstallCustomImageTest, public ::testing::WithParamInterface<DropCase> {};
 
-TEST_P(DroppedPictureTest, OnlyAWholePictureTheSceneShowsIsInstalled)
+// Whatever is dropped is installed as it is; the scene shows only a whole picture within its bounds, and
+// nothing (quickly, without taking the memory a chunk claims) for the rest.
+TEST_P(DroppedPictureTest, IsInstalledAndTheSceneShowsOnlyAWholePicture)
 {
     const auto result = InstallCustomImage(put("跳舞.png", GetParam().bytes), custom);
-    EXPECT_EQ(result.has_value(), GetParam().installed) << GetParam().what;
-    EXPECT_EQ(fs::exists(custom + "/跳舞.gif"), GetParam().installed) << GetParam().what;
-    EXPECT_EQ(DecodePicture(GetParam().bytes)->isEmpty(), !GetParam().installed) << GetParam().what;
+    ASSERT_TRUE(result) << GetParam().what;
+    EXPECT_EQ(FileBytes::read(custom + "/跳舞.gif"), GetParam().bytes) << GetParam().what;
+    EXPECT_EQ(DecodePicture(GetParam().bytes)->isEmpty(), !GetParam().shown) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
