@@ -9,6 +9,7 @@
 #include "fakepetui.h"
 #include "recordingscene.h"
 
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -69,8 +70,13 @@ struct PetWorld {
     PetWorld()
     {
         context.random.setDraw([r = random](int lo, int hi) { return r->draw(lo, hi); });
-        char pattern[] = "/tmp/petworld-XXXXXX";
-        dir = mkdtemp(pattern);
+        // Digits only: a file's food value is read from its whole path, and a random name holding "qq"
+        // would make every file in it a bad meal.
+        static std::atomic<int> worlds{0};
+        // Not under TMPDIR, which some suites point at a folder they watch.
+        dir = std::filesystem::path("/tmp") / ("petworld-" + std::to_string(getpid()) + "-" + std::to_string(++worlds));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
         config.setPath((dir / "配置.ini").string());
         context.config = &config;
         context.screen.screenWidth = 1920;
