@@ -1,5 +1,8 @@
 #include "assetcheck.h"
 #include "gifcheck.h"
+#include "regenerated.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +201,48 @@ TEST(AssetCheck, MissingAndStrayFilesAreReported)
     EXPECT_TRUE(mentions(errors, "ui/extra.png: not an asset the generator makes")) << joined(errors);
     EXPECT_EQ(errors.size(), 2u) << joined(errors);
     fs::remove_all(copy);
+}
+
+} // namespace
+
+namespace {
+
+// A regenerated picture may differ from the committed one in a few shades of an edge (the C library's
+// maths differ by processor), never in what is drawn; sounds and the list of files must be the same.
+TEST(AssetCheck, RegeneratedAssetsMayDifferOnlyInASliverOfEachPicture)
+{
+    const fs::path root = fs::path(testing::TempDir()) / ("assetcheck_regen_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    for (const char *side : {"committed", "generated"}) {
+        fs::create_directories(root / side / "ui");
+        fs::create_directories(root / side / "sounds");
+        fs::copy_file(assets / "ui/bowl.png", root / side / "ui/bowl.png");
+        fs::copy_file(assets / "sounds/create1.wav", root / side / "sounds/create1.wav");
+    }
+    const fs::path generated = root / "generated";
+    const auto compare = [&] { return assetcheck::compareRegenerated(root / "committed", generated); };
+    EXPECT_TRUE(compare().empty()) << joined(compare());
+
+    QImage bowl(QString::fromStdString((assets / "ui/bowl.png").string()));
+    bowl.setPixel(50, 30, qRgba(1, 2, 3, 255));
+    ASSERT_TRUE(bowl.save(QString::fromStdString((generated / "ui/bowl.png").string())));
+    EXPECT_TRUE(compare().empty()) << "one shade of one pixel: " << joined(compare());
+
+    for (int y = 10; y < 40; ++y)
+        for (int x = 10; x < 60; ++x)
+            bowl.setPixel(x, y, qRgba(255, 0, 0, 255));
+    ASSERT_TRUE(bowl.save(QString::fromStdString((generated / "ui/bowl.png").string())));
+    EXPECT_TRUE(mentions(compare(), "ui/bowl.png frame 0")) << "a drawing change: " << joined(compare());
+
+    fs::copy_file(assets / "ui/bowl.png", generated / "ui/bowl.png", fs::copy_options::overwrite_existing);
+    std::ofstream(generated / "sounds/create1.wav", std::ios::app) << "x";
+    std::ofstream(generated / "ui/extra.png") << "x";
+    fs::remove(generated / "ui/bowl.png");
+    const std::vector<std::string> errors = compare();
+    EXPECT_TRUE(mentions(errors, "sounds/create1.wav: differs")) << joined(errors);
+    EXPECT_TRUE(mentions(errors, "ui/extra.png: made but not committed")) << joined(errors);
+    EXPECT_TRUE(mentions(errors, "ui/bowl.png: committed but no longer made")) << joined(errors);
+    fs::remove_all(root);
 }
 
 } // namespace
