@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "app/runpaths.h"
 #include "app/mainwindow.h"
+#include "behaviour/behaviour.h"
 #include "companions/companionfiles.h"
 #include "companions/guardcontrol.h"
 #include "config/configstore.h"
@@ -59,6 +60,27 @@ bool prepareFiles(AppContext &context, ConfigStore &config)
     return true;
 }
 
+// Takes the reproducible-run options; false when one of them is malformed.
+bool applyReproducibleRun(AppContext &context, const QString &seed, const QString &hold, const QString &at)
+{
+    bool valid = true;
+    if (!seed.isEmpty())
+        context.random.seed(seed.toUInt(&valid));
+    if (valid && !hold.isEmpty()) {
+        const ActionKind held = RestingActionNamed(hold.toStdString());
+        context.reproducible.heldAction = static_cast<int>(held);
+        valid = held != ActionKind::None;
+    }
+    if (valid && !at.isEmpty()) {
+        const QStringList place = at.split(QLatin1Char(','));
+        context.reproducible.startX = std::max(0, place.value(0).toInt(&valid));
+        if (valid && place.size() > 1)
+            context.reproducible.startY = std::max(0, place.value(1).toInt(&valid));
+        valid = valid && place.size() <= 2;
+    }
+    return valid;
+}
+
 } // namespace
 
 int RunProgram(int argc, char **argv)
@@ -76,6 +98,18 @@ int RunProgram(int argc, char **argv)
     const QCommandLineOption clones(QStringLiteral("clones"), QStringLiteral("Start with <n> clones besides the main pet."),
                                     QStringLiteral("n"), QStringLiteral("0"));
     parser.addOption(clones);
+    // A reproducible run: the same seed draws the same actions and places; a held action keeps every pet
+    // where it lands. For tests, and for a crowd that behaves the same in every take of a screencast.
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Draw the pets' random choices from seed <n>."),
+                                  QStringLiteral("n"));
+    const QCommandLineOption hold(QStringLiteral("hold"),
+                                  QStringLiteral("Keep every pet in one <action> once it lands: idle, dance, sleep, sit or dig."),
+                                  QStringLiteral("action"));
+    const QCommandLineOption at(QStringLiteral("at"),
+                                QStringLiteral("Let the main pet appear at <x> pixels from the left and <y> from the top "
+                                               "(0 when left out), and fall from there."),
+                                QStringLiteral("x[,y]"));
+    parser.addOptions({seed, hold, at});
     parser.process(app);
     MainWindowOptions options;
     bool isNumber = false;
@@ -86,6 +120,8 @@ int RunProgram(int argc, char **argv)
 
     ConfigStore config; // outlives the context and every thread it holds
     auto context = std::make_unique<AppContext>();
+    if (!applyReproducibleRun(*context, parser.value(seed), parser.value(hold), parser.value(at)))
+        parser.showHelp(2);
 
     SingleInstance instance(QString::fromLatin1(InstanceName));
     switch (instance.acquire()) {

@@ -3,6 +3,9 @@
 #include <chrono>
 #include <functional>
 #include <stop_token>
+#include <string>
+
+#include "core/pet.h"
 
 struct AppContext;
 
@@ -35,8 +38,12 @@ void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &c
 void BehaviourTick(AppContext &context);
 
 // Picks the next action of pet index by a draw of 1-18 (sleep when hungry: hunger mode on and satiety
-// exactly 1) and sets its duration or target.
+// exactly 1) and sets its duration or target; a held action (context.reproducible) is taken without a draw.
 void ChooseNextAction(AppContext &context, int index);
+
+// The resting action a run can hold every pet in, by its name: idle, dance, sleep, sit or dig.
+// ActionKind::None for any other name.
+ActionKind RestingActionNamed(const std::string &name);
 
 // Advances pet index's action by one tick, then shows or moves the hunger balloon.
 void StepPet(AppContext &context, int index);

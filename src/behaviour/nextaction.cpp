@@ -5,9 +5,30 @@
 #include "core/pet.h"
 #include "pets/pets.h"
 
+#include <limits>
+
+ActionKind RestingActionNamed(const std::string &name)
+{
+    static const std::pair<const char *, ActionKind> resting[] = {
+        {"idle", ActionKind::Idle}, {"dance", ActionKind::Dance}, {"sleep", ActionKind::Sleep},
+        {"sit", ActionKind::Sit},   {"dig", ActionKind::Dig},
+    };
+    for (const auto &[word, kind] : resting)
+        if (name == word)
+            return kind;
+    return ActionKind::None;
+}
+
 void ChooseNextAction(AppContext &context, int index)
 {
     Pet &pet = PetAt(context, index);
+    if (const auto held = static_cast<ActionKind>(context.reproducible.heldAction.load()); held != ActionKind::None) {
+        // Kept for as long as the count can run without overflowing: weeks, then taken again.
+        SetPetAction(context, index, held, 0, 0, 0);
+        pet.durationMs = std::numeric_limits<int>::max() - BehaviourTickMs;
+        pet.elapsedMs = 0;
+        return;
+    }
     int r = RandomBetween(context, 1, 18);
     if (context.settings.hungerMode && pet.satiety == 1)
         r = 9;

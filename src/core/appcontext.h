@@ -42,6 +42,13 @@ struct ScreenGeometry {
     Shared32 horizonY{0};
 };
 
+// Start options that make a run reproducible (a test, a screencast); set before the first pet exists.
+struct ReproducibleRun {
+    Shared32 heldAction{0}; // an ActionKind every pet takes whenever it is free, and keeps; 0 = drawn
+    Shared32 startX{-1};    // where the main pet appears; -1 = drawn
+    Shared32 startY{0};     // the height it appears at, and falls from
+};
+
 // Full paths dropped on the bowl, oldest first. Guarded by eatQueueLock.
 using EatQueue = std::deque<std::string>;
 
@@ -65,6 +72,7 @@ struct AppContext {
 
     CharacterImageSet images; // read-only once loaded
     RandomSource random;
+    ReproducibleRun reproducible;
     Shared32 sizeSlider{10};  // the character-size slider; pets are drawn at sizeSlider x 100 per mille
 
     // Set up by start-up and the main window before the first pet exists; they outlive every thread

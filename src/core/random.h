@@ -26,6 +26,14 @@ public:
         return std::uniform_int_distribution<int>(a, b)(m_engine);
     }
 
+    // Starts the engine's sequence again from seed: a run started with the same seed draws the same
+    // values in the same order.
+    void seed(unsigned seed)
+    {
+        std::lock_guard lock(m_mutex);
+        m_engine.seed(seed);
+    }
+
     // Replaces the source of the draws (a test's script); an empty draw goes back to the engine.
     void setDraw(Draw draw)
     {

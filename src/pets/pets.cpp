@@ -8,6 +8,7 @@
 #include "core/soundplayer.h"
 #include "pets/motion.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -65,8 +66,10 @@ void CreatePet(AppContext &context)
         Scene &scene = *context.scene;
         const int id = scene.createObject(0, 0, true);
         pet->objectId = id;
-        pet->x = RandomBetween(context, 0, context.screen.screenWidth - InitialSize);
-        pet->y = 0;
+        const int startX = context.reproducible.startX;
+        pet->x = index == 1 && startX >= 0 ? std::min<int>(startX, std::max(0, context.screen.screenWidth - InitialSize))
+                                           : RandomBetween(context, 0, context.screen.screenWidth - InitialSize);
+        pet->y = index == 1 ? std::clamp<int>(context.reproducible.startY, 0, std::max(0, context.screen.screenHeight - InitialSize)) : 0;
         scene.move(id, pet->x, pet->y);
         scene.setPicture(id, context.images.image(CharacterImageSet::Fly));
         scene.play(id, 0, 0, 0);

@@ -7,7 +7,8 @@ struct AppContext;
 // Creating, finding and switching the pets of AppContext::pets. Every routine takes the context; none
 // is called with sceneLock, actionLock or eatQueueLock held.
 
-// Appends a pet: a new scene object at the top edge at a random place, the flying picture, layer =
+// Appends a pet: a new scene object at the top edge at a random place (the main pet at
+// reproducible.startX and startY when they are set), the flying picture, layer =
 // its index, drawn at sizeSlider x 100 per mille, falling (busy). Pet 1 takes its satiety and mood
 // from the stored "饱食" and "心情". Plays one of the three creation sounds. The pet joins the table
 // only when complete. Window thread.

@@ -19,8 +19,9 @@ protected:
         notFirstStart();
     }
 
-    // Waits until the pet stands on the ground and returns where it is drawn.
-    QRect waitUntilStanding(std::chrono::milliseconds limit = 90s)
+    // Waits until the pet stands on the ground and returns where it is drawn. A fall from the top edge
+    // takes 20 s (2 pixels a step).
+    QRect waitUntilStanding(std::chrono::milliseconds limit = 40s)
     {
         QRect box;
         waitFor([&] { return standing(box = petBox()); }, limit);
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(PetLifeTest, FallsStandsAndIsDraggedThenFallsBack)
 {
-    startProgram(m_program);
+    startProgram(m_program, {"--hold", "sit", "--at", "400"});
     QRect box;
     ASSERT_TRUE(waitFor([&] {
         box = petBox();
@@ -108,7 +109,7 @@ TEST_F(PetLifeTest, ACustomCharacterWithoutPicturesShowsNoPet)
 
 TEST_F(PetLifeTest, AFileDroppedOnTheBowlIsEatenIntoTheTrash)
 {
-    startProgram(m_program);
+    startProgram(m_program, sittingAt(400));
     waitUntilStanding();
     const std::string file = writeFile("新建文本文档.txt");
     dropOnBowl({file});
@@ -134,7 +135,7 @@ TEST_F(PetLifeTest, AFileDroppedOnTheBowlIsEatenIntoTheTrash)
 TEST_F(PetLifeTest, WithForceDeleteTheFileIsDestroyedAndNothingIsLeftBehind)
 {
     config.WriteSetting("强制删除", "1");
-    startProgram(m_program);
+    startProgram(m_program, sittingAt(400));
     waitUntilStanding();
     const std::string file = writeFile("烤全羊.bin");
     dropOnBowl({file});
@@ -154,63 +155,37 @@ TEST_F(PetLifeTest, WithForceDeleteTheFileIsDestroyedAndNothingIsLeftBehind)
     EXPECT_TRUE(waitFor([&] { return config.ReadAttribute("饱食") == "70"; }, 5s)) << config.ReadAttribute("饱食");
 }
 
-TEST_F(PetLifeTest, AtMoodZeroEveryPressIsRefusedAndTheFlightHoldsThePointer)
+TEST_F(PetLifeTest, AtMoodZeroAPressIsRefusedAndTheFlightHoldsThePointer)
 {
     config.WriteSetting("惩罚模式", "1");
     config.WriteAttribute("饱食", "50");
     config.WriteAttribute("心情", "0");
-    startProgram(m_program);
+    // Seed 1: the creation sound, then a refusal that is a flight (a shake on seed 2).
+    startProgram(m_program, sittingAt(400, 1));
+    const PetInView pet = waitUntilPressable();
+    ASSERT_TRUE(pet.pressable);
+    xdotool({"mousemove", QString::number(pet.grip.x()), QString::number(pet.grip.y())});
+    std::this_thread::sleep_for(150ms);
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(400ms);
 
-    // Each press is refused: the pet either shakes the screen or flies off holding the pointer. Press
-    // until a flight comes (each has an even chance).
-    bool captured = false;
-    for (int attempt = 0; attempt < 16 && !captured; ++attempt) {
-        // A pet can rest beside its bowl for minutes: after a while it is pressed where it shows.
-        const PetInView pet = waitUntilPressable(60s, true);
-        if (pet.grip.isNull())
-            continue;
-        const QPoint grip = pet.grip;
-        xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
-        std::this_thread::sleep_for(150ms);
-        xdotool({"click", "1"});
-        std::this_thread::sleep_for(400ms);
-
-        // Try to take the pointer away.
-        xdotool({"mousemove", "5", "5"});
-        std::this_thread::sleep_for(150ms);
-        const QPoint at = pointer();
-        if (at == QPoint(5, 5)) {
-            if (closeDiaryIfShown())
-                continue; // the pet had walked on: the press missed it
-            // A shake: nothing was picked up, the pet did not follow.
-            const QPoint away(ScreenWidth / 2, ScreenHeight / 3);
-            glide({5, 5}, away, 10);
-            EXPECT_FALSE(petBox().contains(away)) << "a refused press picks nothing up";
-            continue;
-        }
-        // Held on the fleeing pet (which moves a pixel a step), wherever the user tries to go: the other
-        // corner is tried at once.
-        xdotool({"mousemove", QString::number(ScreenWidth - 5), QString::number(ScreenHeight - 5)});
-        std::this_thread::sleep_for(100ms);
-        const QPoint still = pointer();
-        if ((still - at).manhattanLength() >= 30) {
-            // A flight ends where the pet reaches its target's row or column, within a second when one
-            // of them is near: this one ended between the two tries. Press again.
-            std::cerr << "a flight ended before the second corner was tried\n";
-            continue;
-        }
-        captured = true;
-        EXPECT_LT((at - grip).manhattanLength(), 90) << "pointer " << at.x() << "," << at.y();
-        // The pointer is held on the pet: its picture lies around the pointer (it may have ended its
-        // flight and begun to fall by the time the screenshot is taken).
-        const QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
-        bool near = false;
-        for (int y = std::max(0, still.y() - 50); y <= std::min(ScreenHeight - 1, still.y() + 50) && !near; ++y)
-            for (int x = std::max(0, still.x() - 50); x <= std::min(ScreenWidth - 1, still.x() + 50) && !near; ++x)
-                near = qRed(shot.pixel(x, y)) + qGreen(shot.pixel(x, y)) + qBlue(shot.pixel(x, y)) > 60;
-        EXPECT_TRUE(near) << "nothing drawn around the held pointer " << still.x() << "," << still.y();
-    }
-    ASSERT_TRUE(captured) << "no flight in 16 refused presses";
+    // Held on the fleeing pet (which moves a pixel a step), wherever the user tries to go.
+    xdotool({"mousemove", "5", "5"});
+    std::this_thread::sleep_for(150ms);
+    const QPoint at = pointer();
+    ASSERT_NE(at, QPoint(5, 5)) << "the refusal let the pointer go";
+    EXPECT_LT((at - pet.grip).manhattanLength(), 90) << "pointer " << at.x() << "," << at.y();
+    xdotool({"mousemove", QString::number(ScreenWidth - 5), QString::number(ScreenHeight - 5)});
+    std::this_thread::sleep_for(100ms);
+    const QPoint still = pointer();
+    EXPECT_LT((still - at).manhattanLength(), 30) << "the pointer stays on the pet";
+    // Its picture lies around the held pointer.
+    const QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
+    bool near = false;
+    for (int y = std::max(0, still.y() - 50); y <= std::min(ScreenHeight - 1, still.y() + 50) && !near; ++y)
+        for (int x = std::max(0, still.x() - 50); x <= std::min(ScreenWidth - 1, still.x() + 50) && !near; ++x)
+            near = qRed(shot.pixel(x, y)) + qGreen(shot.pixel(x, y)) + qBlue(shot.pixel(x, y)) > 60;
+    EXPECT_TRUE(near) << "nothing drawn around the held pointer " << still.x() << "," << still.y();
 
     // The flight ends within 300 steps of 50 ms; then the pointer is free again.
     EXPECT_TRUE(waitFor([&] {
@@ -241,14 +216,14 @@ TEST_P(ProgramEndTest, EndsCleanlyWhileAPressAndAShakeAreRunning)
     config.WriteSetting("惩罚模式", "1");
     config.WriteAttribute("饱食", "50");
     config.WriteAttribute("心情", "0");
-    startProgram(m_program);
+    startProgram(m_program, sittingAt(400, 2)); // seed 2: the first refusal is a shake
     const PetInView pet = waitUntilPressable();
     ASSERT_FALSE(pet.box.isEmpty()) << "the pet never stood where a press reaches it";
     const QPoint grip = pet.grip;
     xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
     std::this_thread::sleep_for(150ms);
     for (int i = 0; i < 3; ++i)
-        xdotool({"click", "1"}); // a refusal: a shake (10 ms steps) or a flight, both on workers
+        xdotool({"click", "1"}); // refusals: a shake (10 ms steps) first, then a flight or a shake, on workers
     const std::string how = GetParam();
     if (how == "SIGTERM") {
         m_program.terminate();

@@ -129,12 +129,21 @@ protected:
 
     void xdotool(const QStringList &args) const { run("xdotool", args); }
 
-    void startProgram(QProcess &p)
+    void startProgram(QProcess &p, const QStringList &args = {})
     {
         p.setProcessEnvironment(m_env);
         p.setWorkingDirectory(QString::fromStdString(m_root.string()));
-        p.start(QString::fromStdString((m_runDir / "deskpet").string()), {});
+        p.start(QString::fromStdString((m_runDir / "deskpet").string()), args);
         ASSERT_TRUE(p.waitForStarted());
+    }
+
+    // Start options of a reproducible run: the main pet appears a little above the ground at x, lands
+    // within a second and sits there; the random source starts from seed, so a test knows what the next
+    // draws give (with nothing else drawing while the pet sits: the press sound, then a refusal's).
+    static QStringList sittingAt(int x, unsigned seed = 1, int screenHeight = ScreenHeight)
+    {
+        return {"--seed", QString::number(seed), "--hold", "sit", "--at",
+                QStringLiteral("%1,%2").arg(x).arg(screenHeight - 130)};
     }
 
     // Starts the program with its wall clock set by libfaketime (fakeTime in its FAKETIME form: "@..."
@@ -258,7 +267,7 @@ protected:
     // bowl. A pet at rest (the same box a moment later) is pressed wherever a bit of its body shows off
     // both: it can sit or sleep at an end of the ground for minutes, beside the diary picture or behind
     // the bowl, where only the edge of its head shows.
-    PetInView waitUntilPressable(std::chrono::milliseconds limit = 180s, bool allowAnywhere = false)
+    PetInView waitUntilPressable(std::chrono::milliseconds limit = 30s, bool allowAnywhere = false)
     {
         PetInView seen;
         QImage shot;
@@ -313,34 +322,28 @@ protected:
         return true;
     }
 
-    // Picks the standing pet up by its body and carries it to target, moving the pointer the way a hand
+    // Picks the resting pet up by its body and carries it to target, moving the pointer the way a hand
     // does, a few pixels per event; the button stays down. Returns where the pet is drawn there, or an
-    // empty box when four tries held nothing: the pet may walk or fly off between the screenshot and the
-    // press, and then the test lets go and tries again.
+    // empty box when the pet did not come along.
     QRect carryPetTo(QPoint target)
     {
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            const PetInView pet = waitUntilPressable();
-            if (pet.box.isEmpty())
-                continue;
-            const QPoint grip = pet.grip;
-            xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
-            xdotool({"mousedown", "1"});
-            std::this_thread::sleep_for(300ms);
-            // A first small move, still on the patch under the pointer, brings the pet's middle under it;
-            // a long first move from the edge of its body would leave the pet, which drops it.
-            const QPoint nudge = grip + QPoint(target.x() > grip.x() ? 1 : -1, 0);
-            xdotool({"mousemove", QString::number(nudge.x()), QString::number(nudge.y())});
-            std::this_thread::sleep_for(200ms);
-            glide(nudge, target, std::max(20, (target - nudge).manhattanLength() / 4));
-            std::this_thread::sleep_for(300ms);
-            const QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
-            if (const QRect carried = diaryShown(shot) ? QRect() : petBox(shot); carried.contains(target))
-                return carried;
-            xdotool({"mouseup", "1"});
-            closeDiaryIfShown();
-        }
-        return {};
+        const PetInView pet = waitUntilPressable();
+        if (pet.box.isEmpty())
+            return {};
+        const QPoint grip = pet.grip;
+        xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
+        xdotool({"mousedown", "1"});
+        std::this_thread::sleep_for(300ms);
+        // A first small move, still on the patch under the pointer, brings the pet's middle under it;
+        // a long first move from the edge of its body would leave the pet, which drops it.
+        const QPoint nudge = grip + QPoint(target.x() > grip.x() ? 1 : -1, 0);
+        xdotool({"mousemove", QString::number(nudge.x()), QString::number(nudge.y())});
+        std::this_thread::sleep_for(200ms);
+        glide(nudge, target, std::max(20, (target - nudge).manhattanLength() / 4));
+        std::this_thread::sleep_for(300ms);
+        const QImage shot = screenshot().convertToFormat(QImage::Format_RGB32);
+        const QRect carried = diaryShown(shot) ? QRect() : petBox(shot);
+        return carried.contains(target) ? carried : QRect();
     }
 
     QPoint pointer() const
