@@ -9,6 +9,7 @@ namespace {
 using namespace programtest;
 
 constexpr int Ground = ScreenHeight;
+constexpr int PetX = 400; // where the main pet sits
 
 class PanelTest : public ProgramFixture {
 protected:
@@ -59,29 +60,17 @@ protected:
         return petBox(shot);
     }
 
-    // Right-clicks the pet and returns the panel's place. The panel is placed by where the pet is when
-    // the click lands: a pet that walked away meanwhile gets no panel, and one that had just begun to
-    // fly up gets it higher; then the test closes it and tries again from where the pet is now.
-    QRect openPanel()
+    // Starts the program with the main pet sitting at PetX, right-clicks it and returns the panel's place.
+    QRect startAndOpenPanel()
     {
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            const PetInView pet = waitUntilPressable();
-            if (pet.box.isEmpty())
-                continue;
-            click(pet.grip, "3");
-            QRect panel;
-            if (!waitFor([&] { return !(panel = window("桌宠设置")).isEmpty(); }, 3s)) {
-                xdotool({"key", "Escape"}); // the desktop's menu, if the click went past the pet
-                continue;
-            }
-            // A pet at rest where it was clicked (at the diary picture's end only its upper part shows
-            // beside the picture) had the panel placed for it as well.
-            if (const QRect beside = petBoxBeside(panel); standing(beside) || beside == pet.box)
-                return panel;
-            glide(panel.center(), {panel.center().x(), 5}, 20); // over it and out: it goes
-            waitFor([&] { return window("桌宠设置").isEmpty(); }, 2s);
-        }
-        return {};
+        startProgram(m_program, sittingAt(PetX));
+        const PetInView pet = waitUntilPressable();
+        if (!pet.pressable)
+            return {};
+        click(pet.grip, "3");
+        QRect panel;
+        waitFor([&] { return !(panel = window("桌宠设置")).isEmpty(); }, 5s);
+        return panel;
     }
 
     static QPoint pageButton(const QRect &panel, int page) { return panel.topLeft() + QPoint(51 + page * 70, 284); }
@@ -96,8 +85,7 @@ protected:
 TEST_F(PanelTest, OpensAboveThePetStaysUntilTouchedAndStoresSwitchesAtOnce)
 {
     config.WriteSetting("饥饿模式", "1");
-    startProgram(m_program);
-    QRect panel = openPanel();
+    QRect panel = startAndOpenPanel();
     ASSERT_FALSE(panel.isEmpty()) << "a right click on the pet opens the panel";
     EXPECT_EQ(panel.size(), QSize(313, 304));
     // Standing counts to within 20 pixels of the ground (some pictures end above their feet).
@@ -121,8 +109,7 @@ TEST_F(PanelTest, OpensAboveThePetStaysUntilTouchedAndStoresSwitchesAtOnce)
 
 TEST_F(PanelTest, TheSizeSliderMakesTheNextCloneBiggerAndClonesGoWithTheirButton)
 {
-    startProgram(m_program);
-    const QRect panel = openPanel();
+    const QRect panel = startAndOpenPanel();
     ASSERT_FALSE(panel.isEmpty());
     click(pageButton(panel, 2));
     // Two clicks on the groove right of the handle: two page steps, 10 -> 30.
@@ -149,8 +136,7 @@ TEST_F(PanelTest, TheSizeSliderMakesTheNextCloneBiggerAndClonesGoWithTheirButton
 
 TEST_F(PanelTest, TheExitBoxEndsTheProgramWithCodeZero)
 {
-    startProgram(m_program);
-    const QRect panel = openPanel();
+    const QRect panel = startAndOpenPanel();
     ASSERT_FALSE(panel.isEmpty());
     click(pageButton(panel, 2));
     click(settingsBox(panel, 8)); // 退出桌宠
@@ -162,8 +148,7 @@ TEST_F(PanelTest, TheExitBoxEndsTheProgramWithCodeZero)
 
 TEST_F(PanelTest, TheCustomisationWindowInstallsADroppedPictureByTheFolderName)
 {
-    startProgram(m_program);
-    const QRect panel = openPanel();
+    const QRect panel = startAndOpenPanel();
     ASSERT_FALSE(panel.isEmpty());
     click(pageButton(panel, 2));
     click(settingsBox(panel, 7)); // 桌宠DIY
@@ -207,9 +192,10 @@ TEST_F(PanelTest, WithATrayHostTheTrayMenuOpensThePanelAndQuits)
                           "--SetDockType", "true"});
     ASSERT_TRUE(tray.waitForStarted(3000));
     std::this_thread::sleep_for(800ms);
-    startProgram(m_program);
-    // A new pet falls from the top edge, where its hair would look like the icon's: wait until it landed.
-    waitFor([&] { return standing(petBox()); }, 90s);
+    // A pet sits on the ground, away from the tray's strip at the top, where its hair would look like
+    // the icon's.
+    startProgram(m_program, sittingAt(PetX));
+    ASSERT_TRUE(waitFor([&] { return standing(petBox()); }));
 
     // The icon is the one thing in the tray's strip at the top right.
     QRect icon;
