@@ -76,20 +76,55 @@ protected:
 
     static bool lit(QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel) >= 60; }
 
-    // Waits until the whole pet shows on the primary monitor, clear of the bowl and the diary picture:
-    // on the ground, or climbing or falling beside either of them (a pet can linger at an end of the
-    // ground for minutes, and climbs the screen's edges from there), below the top of the screen, where
-    // the sky is probed. The screenshot it was seen in goes to shot.
-    QRect waitUntilStandingClear(QImage &shot)
+    // Waits until the pet sits on the primary monitor's ground, where the test put it, and returns where
+    // it is drawn; shot gets a picture of its body, the pixels lit in three screenshots a third of a
+    // second apart (its picture moves a little as it sits: a probe goes where all of them show it).
+    QRect waitUntilSitting(QImage &shot)
     {
         QRect box;
         waitFor([&] {
             shot = screenshot().convertToFormat(QImage::Format_RGB32);
             box = petBox(shot);
-            return !box.isEmpty() && !onBowlOrDiary(box.left(), box.bottom(), 4) &&
-                   !onBowlOrDiary(box.right(), box.bottom(), 4) && box.top() > m_primary.top() + 20 * scale();
-        }, 180s);
+            return !box.isEmpty() && box.bottom() >= m_primary.bottom() - 20 * scale();
+        }, 30s);
+        for (int more = 0; more < 2 && !box.isEmpty(); ++more) {
+            std::this_thread::sleep_for(330ms);
+            const QImage next = screenshot().convertToFormat(QImage::Format_RGB32);
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    if (!lit(next.pixel(x, y)))
+                        shot.setPixel(x, y, qRgb(0, 0, 0));
+        }
         return box;
+    }
+
+    // The point nearest target where the body in shot is solid for reach logical pixels around.
+    QPoint solidPointNear(const QImage &shot, const QRect &box, QPoint target, int reach = 3) const
+    {
+        const int r = reach * scale();
+        QPoint best;
+        int nearest = INT_MAX;
+        for (int y = box.top() + r; y <= box.bottom() - r; ++y)
+            for (int x = box.left() + r; x <= box.right() - r; ++x) {
+                const int d = (QPoint(x, y) - target).manhattanLength();
+                if (d >= nearest)
+                    continue;
+                bool solid = true;
+                for (int dy = -r; dy <= r && solid; ++dy)
+                    for (int dx = -r; dx <= r && solid; ++dx)
+                        solid = lit(shot.pixel(x + dx, y + dy));
+                if (solid) {
+                    best = {x, y};
+                    nearest = d;
+                }
+            }
+        return best;
+    }
+
+    // The main pet's start options: sitting in the middle of the primary monitor (logical pixels).
+    static QStringList sittingInTheMiddle(unsigned seed = 1)
+    {
+        return sittingAt(ScreenWidth / 2 - 45, seed);
     }
 
     // The window the pointer's clicks would go to at p (xdotool reports the top-level window under the
@@ -125,33 +160,15 @@ protected:
     QRect m_primary; // the primary monitor in root window pixels
 };
 
-// The lit pixel of the box nearest its centre, so the probe lands on the picture, not between its legs.
-QPoint litPointNearCentre(const QImage &shot, const QRect &box)
-{
-    QPoint best = box.center();
-    int bestDistance = INT_MAX;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            const int d = (QPoint(x, y) - box.center()).manhattanLength();
-            if (qRed(p) + qGreen(p) + qBlue(p) >= 60 && d < bestDistance) {
-                best = {x, y};
-                bestDistance = d;
-            }
-        }
-    return best;
-}
-
 class ScreenShapeTest : public ScreenCoordsTest {};
 
 TEST_P(ScreenShapeTest, ThePetIsDrawnWholeAndTakesTheClicksOnItOnly)
 {
-    config.WriteAttribute("饱食", "100"); // not hungry: it does not wait behind its bowl
-    startProgram(m_program);
+    startProgram(m_program, sittingInTheMiddle());
     QImage shot;
-    QRect box = waitUntilStandingClear(shot);
+    const QRect box = waitUntilSitting(shot);
     ASSERT_FALSE(box.isEmpty()) << "no pet on the primary monitor";
-    // A new pet is 90 x 90 logical pixels; the tallest and widest of its pictures fill most of that.
+    // A new pet is 90 x 90 logical pixels; its sitting picture fills most of that.
     EXPECT_GE(box.height(), 50 * scale()) << "only part of the pet is drawn";
     EXPECT_LE(box.height(), 92 * scale());
     EXPECT_LE(box.width(), 92 * scale());
@@ -159,44 +176,18 @@ TEST_P(ScreenShapeTest, ThePetIsDrawnWholeAndTakesTheClicksOnItOnly)
     const std::string overlay = overlayWindow();
     ASSERT_FALSE(overlay.empty());
     // Clicks on the pet reach the program: in the middle of the picture and a quarter of the way in from
-    // each of its sides. The pet walks and dances meanwhile, faster than a probe: a probe counts when its
-    // point shows the pet both just before and just after it.
-    int probes = 0;
-    std::vector<QPoint> missed;
-    QImage last; // the screenshot after one probe is the one before the next: screenshots are the slow part
-    waitFor([&] {
-        const QImage before = last.isNull() ? screenshot().convertToFormat(QImage::Format_RGB32) : last;
-        last = QImage();
-        const QRect now = petBox(before);
-        if (now.isEmpty())
-            return false;
-        const QPoint middle = litPointNearCentre(before, now);
-        const int dx = now.width() / 4, dy = now.height() / 4;
-        const QPoint targets[] = {middle, QPoint(now.left() + dx, middle.y()), QPoint(now.right() - dx, middle.y()),
-                                  QPoint(middle.x(), now.top() + dy), QPoint(middle.x(), now.bottom() - dy)};
-        const QPoint target = targets[probes % 5];
-        const QPoint on = litPointNearCentre(before, QRect(target - QPoint(4, 4), QSize(9, 9)).intersected(now));
-        if (!lit(before.pixel(on)))
-            return false;
-        // A walking pet's legs can leave the point and come back between two screenshots: a miss counts
-        // only when it repeats on the spot while the pet shows there, as a shape in the wrong place would.
-        bool reached = false;
-        for (int tries = 0; tries < 3 && !reached; ++tries) {
-            reached = windowAt(on) == overlay;
-            last = screenshot().convertToFormat(QImage::Format_RGB32);
-            if (!lit(last.pixel(on)))
-                return false; // it moved on: this probe tells nothing
-        }
-        if (!reached)
-            missed.push_back(on);
-        return ++probes == 10;
-    }, 120s); // screenshots are slow in the sanitizer build: many probes tell nothing
-    EXPECT_EQ(probes, 10) << "the pet never stayed under a probe";
-    for (const QPoint at : missed)
-        ADD_FAILURE() << "a click on the pet at " << at.x() << "," << at.y() << " does not reach it";
+    // each of its sides.
+    const QPoint middle = solidPointNear(shot, box, box.center());
+    ASSERT_FALSE(middle.isNull()) << "no solid part of the body";
+    const int dx = box.width() / 4, dy = box.height() / 4;
+    for (const QPoint target : {middle, QPoint(box.left() + dx, middle.y()), QPoint(box.right() - dx, middle.y()),
+                                QPoint(middle.x(), box.top() + dy), QPoint(middle.x(), box.bottom() - dy)}) {
+        const QPoint on = solidPointNear(shot, box, target, 1);
+        ASSERT_FALSE(on.isNull());
+        EXPECT_EQ(windowAt(on), overlay) << "a click on the pet at " << on.x() << "," << on.y() << " does not reach it";
+    }
     // Clicks on the empty sky pass through to the desktop, on the primary monitor and beside it.
-    const QPoint sky(box.center().x() < m_primary.center().x() ? m_primary.right() - 40 : m_primary.left() + 40,
-                     m_primary.top() + 40);
+    const QPoint sky(m_primary.right() - 40, m_primary.top() + 40);
     EXPECT_NE(windowAt(sky), overlay);
     EXPECT_NE(windowAt({box.center().x(), m_primary.top() + 5}), overlay) << "above the pet";
     if (m_primary.left() > 0) {
@@ -215,83 +206,39 @@ TEST_P(ScreenFlightTest, AFlightHoldsThePointerOnThePet)
     config.WriteSetting("惩罚模式", "1");
     config.WriteAttribute("饱食", "50");
     config.WriteAttribute("心情", "0");
-    startProgram(m_program);
-
-    // Each press is refused with a screen shake or a flight (an even chance each): press until a flight
-    // holds the pointer.
+    startProgram(m_program, sittingInTheMiddle(1)); // seed 1: the first refusal is a flight
+    QImage shot;
+    const QRect box = waitUntilSitting(shot);
+    ASSERT_FALSE(box.isEmpty()) << "no pet on the primary monitor";
+    const QPoint grip = solidPointNear(shot, box, box.center());
+    ASSERT_FALSE(grip.isNull());
+    xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
+    std::this_thread::sleep_for(150ms);
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(400ms);
     const QPoint corner = m_primary.topLeft() + QPoint(5, 5);
-    bool captured = false;
-    // A press that misses the pet (a climbing pet moves on fast, more so in the slower sanitizer build)
-    // looks like a shake here and costs a try; a pet at scale 2 can climb and fall for a minute or more.
-    for (int attempt = 0; attempt < 64 && !captured; ++attempt) {
-        // Any press on the pet is refused, wherever it stands, walks or climbs: press it where it shows,
-        // beside the bowl or the diary picture too (a pet can rest there for most of a minute), but on a
-        // part of it well away from both: a walking pet goes on between the screenshot and the press, and
-        // a press on the diary picture would open the diary across the screen.
-        QImage shot;
-        QRect box;
-        QPoint grip;
-        ASSERT_TRUE(waitFor([&] {
-            shot = screenshot().convertToFormat(QImage::Format_RGB32);
-            box = petBox(shot);
-            if (box.isEmpty())
-                return false;
-            // Well away from both; right beside them only when the pet rests there (it can for a minute
-            // or more), seen in the same place a moment later: then even the top of its head above the
-            // bowl will do (the bowl's box here is 11 pixels taller than the bowl).
-            for (const int margin : {40, 2}) {
-                if (margin == 40 && box.height() < 20 * scale())
-                    continue; // part of a pet: only one at rest is pressed there
-                int nearest = INT_MAX;
-                for (int y = box.top(); y <= box.bottom(); ++y)
-                    for (int x = box.left(); x <= box.right(); ++x)
-                        if (!onBowlOrDiary(x, y, margin) && lit(shot.pixel(x, y)) &&
-                            (QPoint(x, y) - box.center()).manhattanLength() < nearest) {
-                            grip = {x, y};
-                            nearest = (grip - box.center()).manhattanLength();
-                        }
-                if (nearest == INT_MAX)
-                    continue;
-                if (margin == 40)
-                    return true;
-                std::this_thread::sleep_for(300ms);
-                const QRect later = petBox(screenshot().convertToFormat(QImage::Format_RGB32));
-                return (later.topLeft() - box.topLeft()).manhattanLength() <= 4 * scale() &&
-                       (later.bottomRight() - box.bottomRight()).manhattanLength() <= 4 * scale();
-            }
-            return false;
-        }, 120s)) << "no pet on the primary monitor";
-        xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
-        std::this_thread::sleep_for(150ms);
-        xdotool({"click", "1"});
-        std::this_thread::sleep_for(400ms);
-        xdotool({"mousemove", QString::number(corner.x()), QString::number(corner.y())});
-        std::this_thread::sleep_for(150ms);
-        QPoint at = pointer();
-        if (at == corner)
-            continue; // a shake: the pointer went where it was sent
-        captured = true;
-        // The pointer is on the fleeing pet's centre, on the primary monitor: the pet's picture (90 x 90
-        // logical pixels; the flight's target marker is drawn farther away) lies around it.
-        at = pointer();
-        shot = screenshot().convertToFormat(QImage::Format_RGB32);
-        shot.save(QString::fromStdString((m_root / "flight.png").string()));
-        EXPECT_TRUE(m_primary.contains(at)) << "pointer " << at.x() << "," << at.y();
-        const int reach = 50 * scale();
-        QRect flying;
-        for (int y = std::max(0, at.y() - reach); y <= std::min(shot.height() - 1, at.y() + reach); ++y)
-            for (int x = std::max(0, at.x() - reach); x <= std::min(shot.width() - 1, at.x() + reach); ++x)
-                if (lit(shot.pixel(x, y)))
-                    flying |= QRect(x, y, 1, 1);
-        EXPECT_FALSE(flying.isEmpty()) << "nothing drawn around the pointer " << at.x() << "," << at.y();
-        EXPECT_GE(flying.height(), 40 * scale()) << "only a corner of the pet is near the pointer";
-        EXPECT_TRUE(flying.contains(at)) << "the pointer is beside the pet";
-        // The flying picture's centre and the held spot differ by the same logical pixels at any scale.
-        EXPECT_LT((at - flying.center()).manhattanLength(), 40 * scale())
-            << "pointer " << at.x() << "," << at.y() << ", pet " << flying.x() << "," << flying.y() << " "
-            << flying.width() << "x" << flying.height();
-    }
-    ASSERT_TRUE(captured) << "no flight in 64 presses";
+    xdotool({"mousemove", QString::number(corner.x()), QString::number(corner.y())});
+    std::this_thread::sleep_for(150ms);
+    const QPoint at = pointer();
+    ASSERT_NE(at, corner) << "the refusal let the pointer go";
+
+    // The pointer is on the fleeing pet's centre, on the primary monitor: the pet's picture (90 x 90
+    // logical pixels; the flight's target marker is drawn farther away) lies around it.
+    shot = screenshot().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(m_primary.contains(at)) << "pointer " << at.x() << "," << at.y();
+    const int reach = 50 * scale();
+    QRect flying;
+    for (int y = std::max(0, at.y() - reach); y <= std::min(shot.height() - 1, at.y() + reach); ++y)
+        for (int x = std::max(0, at.x() - reach); x <= std::min(shot.width() - 1, at.x() + reach); ++x)
+            if (lit(shot.pixel(x, y)))
+                flying |= QRect(x, y, 1, 1);
+    EXPECT_FALSE(flying.isEmpty()) << "nothing drawn around the pointer " << at.x() << "," << at.y();
+    EXPECT_GE(flying.height(), 40 * scale()) << "only a corner of the pet is near the pointer";
+    EXPECT_TRUE(flying.contains(at)) << "the pointer is beside the pet";
+    // The flying picture's centre and the held spot differ by the same logical pixels at any scale.
+    EXPECT_LT((at - flying.center()).manhattanLength(), 40 * scale())
+        << "pointer " << at.x() << "," << at.y() << ", pet " << flying.x() << "," << flying.y() << " "
+        << flying.width() << "x" << flying.height();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ScreenFlightTest,
