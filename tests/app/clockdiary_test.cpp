@@ -127,7 +127,7 @@ TEST_F(ClockDiaryTest, APetCanBeDraggedWhileTheTimeSourceNeverAnswers)
     config.WriteAttribute("饱食", "60");
     config.WriteAttribute("最后时间", "2024年05月06日11时00分00秒"); // a catch-up request at start
     config.WriteSetting("整点报时", "1");
-    startProgram(m_program);
+    startProgram(m_program, sittingAt(400));
 
     ASSERT_TRUE(waitFor([&] { return !silent.requests().empty(); })) << "a request hangs at the time source";
     const QPoint target(ScreenWidth / 2, ScreenHeight / 3);

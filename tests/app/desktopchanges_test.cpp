@@ -19,7 +19,7 @@ protected:
     QRect waitUntilStanding(QSize screen)
     {
         QRect box;
-        waitFor([&] { return standing(box = petBox(), screen); }, 90s);
+        waitFor([&] { return standing(box = petBox(), screen); }, 30s);
         return box;
     }
 };
@@ -28,7 +28,8 @@ TEST_F(DesktopChangesTest, ANewScreenSizeMovesTheBowlAndThePetsOntoTheNewGround)
 {
     startDisplay(false);
     notFirstStart();
-    startProgram(m_program);
+    // The pet sits near the right end, beyond where the narrower screen ends.
+    startProgram(m_program, sittingAt(1100));
     const QRect before = waitUntilStanding({ScreenWidth, ScreenHeight});
     ASSERT_TRUE(standing(before));
 
