@@ -7,6 +7,7 @@
 #include "core/appcontext.h"
 #include "platform/userdirs.h"
 #include "windows/customisewindow.h"
+#include "windows/messageboxfit.h"
 #include "windows/settingspanel.h"
 
 #include <QMessageBox>
@@ -45,6 +46,7 @@ void ConnectPanelCompanions(SettingsPanel &panel, AppContext &context)
             QMetaObject::invokeMethod(&panel, [&panel, message = result.message] {
                 if (!message.empty()) {
                     QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(message), QMessageBox::Ok);
+                    FitMessageBox(box);
                     box.exec();
                 }
                 panel.musicPlayerReturned();

@@ -12,6 +12,7 @@
 #include "platform/gui/singleinstance.h"
 #include "platform/quitsignals.h"
 #include "platform/userdirs.h"
+#include "windows/messageboxfit.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -31,6 +32,7 @@ void showSecondCopyWarning()
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("友情提醒:"), QStringLiteral("已经有一个桌宠了哦,请勿重复运行"),
                     QMessageBox::Ok);
+    FitMessageBox(box);
     box.exec();
 }
 
@@ -43,6 +45,7 @@ bool prepareFiles(AppContext &context, ConfigStore &config)
         std::fprintf(stderr, "deskpet: %s\n", problem.c_str());
         QMessageBox box(QMessageBox::Critical, QStringLiteral("deskpet"), QString::fromStdString(problem),
                         QMessageBox::Ok);
+        FitMessageBox(box);
         box.exec();
         return false;
     }

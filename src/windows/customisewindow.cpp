@@ -5,6 +5,7 @@
 #include "platform/filebytes.h"
 #include "scene/customimage.h"
 #include "scene/loadimageset.h"
+#include "windows/messageboxfit.h"
 
 #include <QBuffer>
 #include <QFrame>
@@ -158,6 +159,7 @@ void CustomiseWindow::updateCharacter()
     m_config.WriteSetting(SettingKeys::UseCustomCharacter, custom ? "1" : "0");
     QMessageBox box(QMessageBox::NoIcon, custom ? QStringLiteral("设置自定义角色成功!") : QStringLiteral("设置官方角色成功!"),
                     QStringLiteral("请重启软件查看效果"), QMessageBox::Ok, this);
+    FitMessageBox(box);
     box.exec();
     if (custom)
         Q_EMIT restartRequested();

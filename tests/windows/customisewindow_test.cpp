@@ -8,6 +8,7 @@
 #include "platform/filebytes.h"
 #include "scene/loadimageset.h"
 #include "windows/customisewindow.h"
+#include "windows/messageboxfit.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -151,6 +152,8 @@ TEST_F(CustomiseWindowTest, UpdatingStoresTheChoiceAndOnlyTheCustomCharacterRest
                 if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
                     title = box->windowTitle();
                     text = box->text();
+                    // The whole title shows in the title bar.
+                    EXPECT_GE(box->width(), TitleBarWidth(title, box->font()));
                     EXPECT_TRUE(restart.isEmpty()) << "no restart before the box is closed";
                     box->accept();
                 }
