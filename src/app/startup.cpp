@@ -7,6 +7,7 @@
 #include "companions/guardcontrol.h"
 #include "config/configstore.h"
 #include "config/settingkeys.h"
+#include "config/writebehindstore.h"
 #include "platform/filebytes.h"
 #include "platform/gui/singleinstance.h"
 #include "platform/quitsignals.h"
@@ -33,7 +34,7 @@ void showSecondCopyWarning()
     box.exec();
 }
 
-bool prepareFiles(AppContext &context, ConfigStore &config)
+bool prepareFiles(AppContext &context, ConfigStore &file, SettingsStore &config)
 {
     const std::string exe = UserDirs::executablePath();
     const std::string exeName = exe.substr(exe.find_last_of('/') + 1);
@@ -47,7 +48,7 @@ bool prepareFiles(AppContext &context, ConfigStore &config)
     }
     FillAppPaths(context.paths, runDir);
     EnsureAppDirectories(context.paths);
-    config.setPath(context.paths.configFile);
+    file.setPath(context.paths.configFile);
     context.config = &config;
     FileBytes::removeInterruptedWrites(context.paths.configFile);
     context.config->WriteSetting(SettingKeys::HomeDir, context.paths.binDir);
@@ -84,7 +85,10 @@ int RunProgram(int argc, char **argv)
         parser.showHelp(2);
     QuitOnTerminationSignals();
 
-    ConfigStore config; // outlives the context and every thread it holds
+    // The file, and the writes to it kept off the window thread; both outlive the context and every
+    // thread it holds. Ending the program (a normal end, SIGTERM) writes what still waits.
+    ConfigStore file;
+    WriteBehindStore config(file);
     auto context = std::make_unique<AppContext>();
 
     SingleInstance instance(QString::fromLatin1(InstanceName));
@@ -102,7 +106,7 @@ int RunProgram(int argc, char **argv)
         break;
     }
 
-    if (!prepareFiles(*context, config))
+    if (!prepareFiles(*context, file, config))
         return 1;
 
     MainWindow window(*context, options);
