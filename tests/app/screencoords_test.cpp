@@ -294,6 +294,45 @@ TEST_P(ScreenFlightTest, AFlightHoldsThePointerOnThePet)
     ASSERT_TRUE(captured) << "no flight in 64 presses";
 }
 
+class ScreenWindowsTest : public ScreenCoordsTest {};
+
+// The windows the user opens from the pet come up on the pet's monitor: the panel beside the pet, the
+// customisation window opened from it.
+TEST_P(ScreenWindowsTest, ThePanelAndTheCustomisationWindowOpenOnThePetsMonitor)
+{
+    config.WriteAttribute("饱食", "100"); // not hungry: it does not wait behind its bowl
+    startProgram(m_program);
+    QRect panel, pet;
+    // A right click that lands beside a pet that moved on opens nothing: click where it shows now.
+    for (int attempt = 0; attempt < 10 && panel.isEmpty(); ++attempt) {
+        QImage shot;
+        pet = waitUntilStandingClear(shot);
+        ASSERT_FALSE(pet.isEmpty()) << "no pet on the primary monitor";
+        const QPoint at = litPointNearCentre(shot, pet);
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        std::this_thread::sleep_for(150ms);
+        xdotool({"click", "3"});
+        waitFor([&] { return !(panel = window("桌宠设置")).isEmpty(); }, 2s);
+    }
+    ASSERT_FALSE(panel.isEmpty()) << "a right click on the pet opens the panel";
+    EXPECT_TRUE(m_primary.contains(panel)) << "panel at " << panel.x() << "," << panel.y();
+    EXPECT_LT(std::abs(panel.center().x() - pet.center().x()), 400) << "beside the pet at " << pet.x();
+
+    // "桌宠DIY" on the settings page.
+    for (const QPoint at : {panel.topLeft() + QPoint(51 + 2 * 70, 284), panel.topLeft() + QPoint(42 + 92, 119 + 2 * 22)}) {
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        std::this_thread::sleep_for(150ms);
+        xdotool({"click", "1"});
+        std::this_thread::sleep_for(250ms);
+    }
+    QRect diy;
+    ASSERT_TRUE(waitFor([&] { return !(diy = window("个性化桌宠")).isEmpty(); }, 5s));
+    EXPECT_TRUE(m_primary.contains(diy)) << "customisation window at " << diy.x() << "," << diy.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ScreenWindowsTest, ::testing::Values(Desktop{"PrimaryOnTheRight", 1, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Desktops, ScreenFlightTest,
                          ::testing::Values(Desktop{"ScaledTwice", 2, false}, Desktop{"PrimaryOnTheRight", 1, true},
                                            Desktop{"ScaledOnTheRight", 2, true}),
