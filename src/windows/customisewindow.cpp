@@ -2,7 +2,6 @@
 
 #include "config/settingkeys.h"
 #include "core/settingsstore.h"
-#include "platform/filebytes.h"
 #include "scene/customimage.h"
 #include "scene/loadimageset.h"
 #include "scene/picture.h"
