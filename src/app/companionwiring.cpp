@@ -21,6 +21,15 @@ std::string executableDir()
     return exe.substr(0, exe.find_last_of('/'));
 }
 
+// The new copy reads the settings at its start (the customisation window's choice among them): what
+// this one wrote goes to the file first.
+void RestartAfterWrites(AppContext &context)
+{
+    if (context.config)
+        context.config->flush();
+    RestartProgram(context.paths, 1);
+}
+
 } // namespace
 
 void ConnectPanelCompanions(SettingsPanel &panel, AppContext &context)
@@ -56,11 +65,11 @@ void ConnectPanelCompanions(SettingsPanel &panel, AppContext &context)
             panel.musicPlayerReturned();
     });
     QObject::connect(&panel, &SettingsPanel::restartRequested, &panel,
-                     [&context] { RestartProgram(context.paths, 1); });
+                     [&context] { RestartAfterWrites(context); });
 }
 
 void ConnectCustomiseCompanions(CustomiseWindow &window, AppContext &context)
 {
     QObject::connect(&window, &CustomiseWindow::restartRequested, &window,
-                     [&context] { RestartProgram(context.paths, 1); });
+                     [&context] { RestartAfterWrites(context); });
 }

@@ -13,6 +13,8 @@ void ExitProgramFromPanel(AppContext &context)
     if (context.sounds)
         context.sounds->play(PetSound::Click);
     StopGuardForExit(context.paths); // an intended end: the guard goes too and brings nothing back
+    if (context.config)
+        context.config->flush(); // no clean-up follows: settings still on their way must be written now
     std::_Exit(0);
 }
 

@@ -64,6 +64,9 @@ void MainWindow::openCustomiseWindow()
     }
     m_customise = new CustomiseWindow(m_context.paths.customCharacterDir, *m_context.config, this);
     m_customise->setAttribute(Qt::WA_DeleteOnClose);
+    // In the middle of the pets' monitor; left to itself it would open at the desktop's corner, on
+    // another monitor when the primary one is not there.
+    m_customise->move(geometry().center() - QPoint(CustomiseWindow::Width / 2, CustomiseWindow::Height / 2));
     connect(m_customise, &CustomiseWindow::exitRequested, this, [this] { ExitProgramFromWindow(m_context); });
     ConnectCustomiseCompanions(*m_customise, m_context);
     m_customise->show();

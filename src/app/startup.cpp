@@ -8,6 +8,7 @@
 #include "companions/guardcontrol.h"
 #include "config/configstore.h"
 #include "config/settingkeys.h"
+#include "config/writebehindstore.h"
 #include "platform/filebytes.h"
 #include "platform/gui/singleinstance.h"
 #include "platform/quitsignals.h"
@@ -36,7 +37,7 @@ void showSecondCopyWarning()
     box.exec();
 }
 
-bool prepareFiles(AppContext &context, ConfigStore &config)
+bool prepareFiles(AppContext &context, ConfigStore &file, SettingsStore &config)
 {
     const std::string exe = UserDirs::executablePath();
     const std::string exeName = exe.substr(exe.find_last_of('/') + 1);
@@ -51,7 +52,7 @@ bool prepareFiles(AppContext &context, ConfigStore &config)
     }
     FillAppPaths(context.paths, runDir);
     EnsureAppDirectories(context.paths);
-    config.setPath(context.paths.configFile);
+    file.setPath(context.paths.configFile);
     context.config = &config;
     FileBytes::removeInterruptedWrites(context.paths.configFile);
     context.config->WriteSetting(SettingKeys::HomeDir, context.paths.binDir);
@@ -121,7 +122,10 @@ int RunProgram(int argc, char **argv)
         parser.showHelp(2);
     QuitOnTerminationSignals();
 
-    ConfigStore config; // outlives the context and every thread it holds
+    // The file, and the writes to it kept off the window thread; both outlive the context and every
+    // thread it holds. Ending the program (a normal end, SIGTERM) writes what still waits.
+    ConfigStore file;
+    WriteBehindStore config(file);
     auto context = std::make_unique<AppContext>();
     if (!applyReproducibleRun(*context, parser.value(seed), parser.value(hold), parser.value(at)))
         parser.showHelp(2);
@@ -141,7 +145,7 @@ int RunProgram(int argc, char **argv)
         break;
     }
 
-    if (!prepareFiles(*context, config))
+    if (!prepareFiles(*context, file, config))
         return 1;
 
     MainWindow window(*context, options);

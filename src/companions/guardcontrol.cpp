@@ -16,6 +16,8 @@ void StartGuard(AppContext &context)
         context.config->WriteSetting(SettingKeys::GuardEnabled, "1");
     if (ProcessExists(CompanionNames::Guard))
         return;
+    if (context.config)
+        context.config->flush(); // the guard finds the pet through the file's keys
     StartDetached(GuardExecutable(context.paths), {}, context.paths.binDir);
 }
 

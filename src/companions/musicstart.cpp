@@ -10,6 +10,8 @@ MusicStartResult StartMusicPlayer(const AppContext &context, const std::string &
     if (ProcessExists(CompanionNames::MusicPlayer))
         return {MusicStartResult::Outcome::AlreadyRunning, {}};
     WriteMusicPlayerIfMissing(context.paths, executableDir);
+    if (context.config)
+        context.config->flush(); // the player finds the music folder through the file's "主目录"
     if (StartDetached(MusicPlayerExecutable(context.paths), {}) == 0)
         return {MusicStartResult::Outcome::Failed, "音乐插件出错了!"};
     return {MusicStartResult::Outcome::Started, {}};

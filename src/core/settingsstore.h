@@ -16,4 +16,8 @@ public:
     // An attribute, stored enciphered; empty when missing.
     virtual std::string ReadAttribute(std::string_view key) const = 0;
     virtual void WriteAttribute(std::string_view key, std::string_view value) const = 0;
+    // Returns once every write made before the call has reached the file: before the process ends
+    // without its usual clean-up, or before another program reads the file. A store that writes at
+    // once has nothing to wait for.
+    virtual void flush() const {}
 };

@@ -3,6 +3,7 @@
 #include "platform/filebytes.h"
 
 #include <array>
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -35,12 +36,31 @@ std::optional<CharacterImageSet::Entry> CustomImageEntry(std::string_view path)
     return std::nullopt;
 }
 
+std::optional<std::string> ReadCustomImage(const std::string &path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    if (const auto size = std::filesystem::file_size(path, error); error || size > MaxCustomImageBytes)
+        return std::nullopt;
+    std::optional<std::string> bytes = FileBytes::read(path);
+    // Grown past the limit since it was measured: taken as too large all the same.
+    if (bytes && bytes->size() > static_cast<size_t>(MaxCustomImageBytes))
+        return std::nullopt;
+    return bytes;
+}
+
 std::optional<InstalledImage> InstallCustomImage(const std::string &path, const std::string &customDir)
 {
     const std::optional<Entry> entry = CustomImageEntry(path);
     if (!entry)
         return std::nullopt;
-    std::optional<std::string> bytes = FileBytes::read(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt; // a FIFO or a device would hold the reader, or never end
+    if (const auto size = std::filesystem::file_size(path, error); !error && size > MaxCustomImageBytes)
+        return InstalledImage{*entry, {}, false, true};
+    std::optional<std::string> bytes = ReadCustomImage(path);
     if (!bytes)
         return std::nullopt;
     InstalledImage result{*entry, std::move(*bytes)};

@@ -87,6 +87,18 @@ std::shared_ptr<const Picture> DecodePicture(std::string_view bytes)
     return picture;
 }
 
+QSize DeclaredPictureSize(std::string_view bytes)
+{
+    if (bytes.empty() || !pngChunksFit(bytes))
+        return {};
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    return size.isValid() ? size : QSize();
+}
+
 std::shared_ptr<const Picture> PictureCache::get(std::string_view bytes)
 {
     const size_t hash = std::hash<std::string_view>{}(bytes);

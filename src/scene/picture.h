@@ -32,6 +32,11 @@ struct Picture {
 // stops at Picture::MaxTotalPixels.
 std::shared_ptr<const Picture> DecodePicture(std::string_view bytes);
 
+// The size a picture's header declares, read without decoding it (and without trusting a PNG's chunk
+// lengths); an empty size when the bytes are no picture. Tells a picture too large to show
+// (DecodePicture gives nothing) from one that is no picture at all.
+QSize DeclaredPictureSize(std::string_view bytes);
+
 // Decoded pictures keyed by their content, so identical bytes are decoded once and their frames shared.
 // Thread-safe. Entries no scene object uses any more are dropped once the cache grows past a few dozen.
 class PictureCache {

@@ -2,18 +2,21 @@
 
 #include "config/settingkeys.h"
 #include "core/settingsstore.h"
-#include "platform/filebytes.h"
 #include "scene/customimage.h"
 #include "scene/loadimageset.h"
+<<<<<<< HEAD
 #include "windows/messageboxfit.h"
+=======
+#include "scene/picture.h"
+>>>>>>> h-ui
 
-#include <QBuffer>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMovie>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -62,6 +65,14 @@ QLabel *label(QWidget *parent, const QString &text, QRect place)
 
 } // namespace
 
+// Made on the worker: the frames fitted into a picture box, and what to tell the user.
+struct CustomiseWindow::Shown {
+    std::vector<QImage> frames;
+    std::vector<int> delaysMs;
+    enum class Problem { None, FileTooLarge, PictureTooLarge } problem = Problem::None;
+    std::string path; // the dropped file, for the message
+};
+
 CustomiseWindow::CustomiseWindow(std::string customDir, const SettingsStore &config, QWidget *parent)
     : QWidget(parent, Qt::Window), m_customDir(std::move(customDir)), m_config(config)
 {
@@ -101,6 +112,16 @@ CustomiseWindow::CustomiseWindow(std::string customDir, const SettingsStore &con
     auto *exit = new QPushButton(QStringLiteral("退出桌宠"), frame);
     exit->setObjectName(QStringLiteral("按钮1"));
     exit->setGeometry(336, 332, 72, 28);
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("角色DIY_提示"));
+    m_notice->setGeometry(14, 378, 400, 24);
+    m_notice->setStyleSheet(QStringLiteral("color: #b0487a;"));
+    for (size_t i = 0; i < m_animations.size(); ++i) {
+        auto *timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, i] { nextFrame(static_cast<Entry>(i)); });
+        m_animations[i].timer = timer;
+    }
     connect(update, &QPushButton::clicked, this, &CustomiseWindow::updateCharacter);
     connect(exit, &QPushButton::clicked, this, &CustomiseWindow::exitRequested);
 
@@ -112,9 +133,12 @@ CustomiseWindow::CustomiseWindow(std::string customDir, const SettingsStore &con
                               CharacterImageSet::Dragged, CharacterImageSet::Dance, CharacterImageSet::Dig,
                               CharacterImageSet::Sit, CharacterImageSet::ClimbRight}) {
         const std::string path = m_customDir + "/" + CharacterImageSet::FileNames[static_cast<size_t>(entry)];
-        std::error_code error;
-        showPicture(entry, std::filesystem::exists(path, error) ? FileBytes::read(path).value_or(std::string())
-                                                                 : BuiltInImage(entry));
+        prepare(entry, [path, entry] {
+            std::error_code error;
+            if (!std::filesystem::exists(path, error))
+                return fitted(BuiltInImage(entry));
+            return fitted(ReadCustomImage(path).value_or(std::string()));
+        });
     }
 }
 
@@ -125,32 +149,84 @@ bool CustomiseWindow::customChosen() const
     return m_custom->isChecked();
 }
 
-void CustomiseWindow::showPicture(Entry entry, const std::string &bytes)
+int CustomiseWindow::frameCount(Entry entry) const
 {
-    QLabel *box = m_boxes[static_cast<size_t>(entry)];
-    if (QMovie *old = box->movie()) {
-        box->setMovie(nullptr);
-        old->deleteLater();
+    return static_cast<int>(m_animations[static_cast<size_t>(entry)].frames.size());
+}
+
+QString CustomiseWindow::notice() const
+{
+    return m_notice->text();
+}
+
+void CustomiseWindow::prepare(Entry entry, std::function<Shown()> job)
+{
+    ++m_waiting;
+    m_worker.post([this, entry, job = std::move(job)] {
+        // Posted to the window, which drops it should the window be gone by then.
+        QMetaObject::invokeMethod(this, [this, entry, shown = job()]() mutable {
+            --m_waiting;
+            showPrepared(entry, std::move(shown));
+        }, Qt::QueuedConnection);
+    });
+}
+
+void CustomiseWindow::showPrepared(Entry entry, Shown shown)
+{
+    const QString name = QFileInfo(QString::fromStdString(shown.path)).fileName();
+    switch (shown.problem) {
+    case Shown::Problem::FileTooLarge:
+        m_notice->setText(tr("%1 太大了,不会是桌宠的图片,没有放进去").arg(name));
+        return; // nothing installed: the box keeps its picture
+    case Shown::Problem::PictureTooLarge:
+        m_notice->setText(tr("%1 放进去了,但它宽或高超过 %2 像素,桌宠显示不了").arg(name).arg(Picture::MaxSide));
+        break;
+    case Shown::Problem::None:
+        break;
     }
-    // The movie reads from a buffer that owns a copy of the bytes; both go with the movie.
-    auto *movie = new QMovie(box);
-    auto *buffer = new QBuffer(movie);
-    buffer->setData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    buffer->open(QIODevice::ReadOnly);
-    movie->setDevice(buffer);
-    movie->jumpToFrame(0);
-    const QSize natural = movie->currentImage().size();
-    if (!natural.isEmpty() && (natural.width() > BoxSize.width() || natural.height() > BoxSize.height()))
-        movie->setScaledSize(natural.scaled(BoxSize, Qt::KeepAspectRatio));
-    box->setMovie(movie);
-    movie->start();
+    Animation &animation = m_animations[static_cast<size_t>(entry)];
+    animation.timer->stop();
+    animation.frames.clear();
+    for (const QImage &frame : shown.frames)
+        animation.frames.push_back(QPixmap::fromImage(frame));
+    animation.delaysMs = std::move(shown.delaysMs);
+    animation.at = 0;
+    QLabel *box = m_boxes[static_cast<size_t>(entry)];
+    if (animation.frames.empty()) {
+        box->clear();
+        return;
+    }
+    box->setPixmap(animation.frames.front());
+    if (animation.frames.size() > 1)
+        animation.timer->start(animation.delaysMs.front());
+}
+
+void CustomiseWindow::nextFrame(Entry entry)
+{
+    Animation &animation = m_animations[static_cast<size_t>(entry)];
+    if (animation.frames.size() < 2)
+        return;
+    animation.at = (animation.at + 1) % animation.frames.size();
+    m_boxes[static_cast<size_t>(entry)]->setPixmap(animation.frames[animation.at]);
+    animation.timer->start(animation.delaysMs[animation.at]);
 }
 
 void CustomiseWindow::InstallCustomImage(const std::string &path)
 {
-    const std::optional<InstalledImage> installed = ::InstallCustomImage(path, m_customDir);
-    if (installed)
-        showPicture(installed->entry, installed->bytes);
+    // Only the words of the path are looked at here; the file itself is the worker's.
+    const std::optional<Entry> entry = CustomImageEntry(path);
+    if (!entry)
+        return;
+    prepare(*entry, [path, customDir = m_customDir] {
+        const std::optional<InstalledImage> installed = ::InstallCustomImage(path, customDir);
+        Shown shown;
+        if (installed && installed->tooLarge)
+            shown.problem = Shown::Problem::FileTooLarge;
+        else if (installed)
+            shown = fitted(installed->bytes);
+        shown.path = path;
+        return shown;
+    });
 }
 
 void CustomiseWindow::updateCharacter()
@@ -163,4 +239,23 @@ void CustomiseWindow::updateCharacter()
     box.exec();
     if (custom)
         Q_EMIT restartRequested();
+}
+
+CustomiseWindow::Shown CustomiseWindow::fitted(const std::string &bytes)
+{
+    Shown shown;
+    const std::shared_ptr<const Picture> picture = DecodePicture(bytes);
+    if (picture->isEmpty()) {
+        const QSize declared = DeclaredPictureSize(bytes);
+        if (declared.width() > Picture::MaxSide || declared.height() > Picture::MaxSide)
+            shown.problem = Shown::Problem::PictureTooLarge;
+        return shown;
+    }
+    const QSize natural = picture->size;
+    const bool shrink = natural.width() > BoxSize.width() || natural.height() > BoxSize.height();
+    const QSize size = shrink ? natural.scaled(BoxSize, Qt::KeepAspectRatio) : natural;
+    for (const QImage &frame : picture->frames)
+        shown.frames.push_back(shrink ? frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : frame);
+    shown.delaysMs = picture->delaysMs;
+    return shown;
 }

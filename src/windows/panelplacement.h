@@ -1,6 +1,6 @@
 #pragma once
 
-// Where the settings panel opens beside a pet, in primary-screen pixels.
+// Where the settings panel opens beside a pet, in primary-screen pixels (the overlay's, not the desktop's).
 struct PanelPlace {
     int left = 0;
     int top = 0;

@@ -10,10 +10,12 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedWidget>
@@ -102,9 +104,19 @@ void SettingsPanel::ShowSettingsPanel(int petIndex)
     }
     setSatietyText(QString::number(satiety) + QLatin1Char('%'));
     const PanelPlace place = PlaceSettingsPanel(x, y, width, Width, Height, m_context.screen.screenWidth);
-    move(place.left, place.top);
+    // Pets live in the overlay's pixels, the panel is a window of its own in the desktop's: where the
+    // primary monitor is not at the desktop's origin, the two differ by the overlay's place.
+    move(overlayOrigin() + QPoint(place.left, place.top));
     show();
     raise();
+}
+
+QPoint SettingsPanel::overlayOrigin() const
+{
+    if (const QWidget *overlay = parentWidget())
+        return overlay->mapToGlobal(QPoint(0, 0));
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    return primary ? primary->geometry().topLeft() : QPoint();
 }
 
 bool SettingsPanel::event(QEvent *event)

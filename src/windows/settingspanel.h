@@ -36,7 +36,8 @@ public:
     ~SettingsPanel() override;
 
     // Shows the main pet's satiety, places the panel beside pet petIndex (above it; at the top edge to
-    // its right when there is no room above; moved left near the right edge) and shows it.
+    // its right when there is no room above; moved left near the right edge) and shows it. The pet's
+    // place is in the parent's pixels (the overlay on the primary monitor), wherever that lies.
     void ShowSettingsPanel(int petIndex);
 
     // Start-up: the box of a switch key (SettingKeys::AlwaysOnTop...) ticked or not, without its handler.
@@ -77,6 +78,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Where the overlay's (0, 0) is on the desktop: the parent's, else the primary monitor's corner.
+    QPoint overlayOrigin() const;
     void buildHeader();
     QWidget *buildAttributesPage();
     QWidget *buildDiaryPage();

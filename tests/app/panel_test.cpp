@@ -19,29 +19,6 @@ protected:
         notFirstStart();
     }
 
-    // Where the visible window with this title is, or an empty rectangle.
-    QRect window(const char *title) const
-    {
-        const std::string id = run("xdotool", {"search", "--onlyvisible", "--name", QString::fromUtf8(title)});
-        if (id.empty())
-            return {};
-        const QString out = QString::fromStdString(
-            run("xdotool", {"getwindowgeometry", "--shell", QString::fromStdString(id.substr(0, id.find('\n')))}));
-        QRect r;
-        for (const QString &line : out.split('\n')) {
-            const QString value = line.section('=', 1);
-            if (line.startsWith("X="))
-                r.moveLeft(value.toInt());
-            else if (line.startsWith("Y="))
-                r.moveTop(value.toInt());
-            else if (line.startsWith("WIDTH="))
-                r.setWidth(value.toInt());
-            else if (line.startsWith("HEIGHT="))
-                r.setHeight(value.toInt());
-        }
-        return r;
-    }
-
     void click(QPoint at, const char *button = "1") const
     {
         xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
@@ -98,9 +75,10 @@ TEST_F(PanelTest, OpensAboveThePetStaysUntilTouchedAndStoresSwitchesAtOnce)
 
     click(pageButton(panel, 2));
     click(settingsBox(panel, 3)); // 饥饿模式, ticked at start: now off
-    EXPECT_EQ(config.ReadSetting("饥饿模式"), "0") << "the stored switch was ticked";
+    // Written behind the window's back, a moment later.
+    EXPECT_TRUE(waitFor([&] { return config.ReadSetting("饥饿模式") == "0"; }, 2s)) << "the stored switch was ticked";
     click(settingsBox(panel, 3));
-    EXPECT_EQ(config.ReadSetting("饥饿模式"), "1") << "written at once";
+    EXPECT_TRUE(waitFor([&] { return config.ReadSetting("饥饿模式") == "1"; }, 2s)) << "written at once";
 
     // Over it and out: it goes.
     glide(panel.center(), {panel.center().x(), 5}, 20);
@@ -115,7 +93,7 @@ TEST_F(PanelTest, TheSizeSliderMakesTheNextCloneBiggerAndClonesGoWithTheirButton
     // Two clicks on the groove right of the handle: two page steps, 10 -> 30.
     click(panel.topLeft() + QPoint(240, 189));
     click(panel.topLeft() + QPoint(240, 189));
-    EXPECT_EQ(config.ReadAttribute("千分比"), "30");
+    EXPECT_TRUE(waitFor([&] { return config.ReadAttribute("千分比") == "30"; }, 2s)) << config.ReadAttribute("千分比");
     click(settingsButton(panel, 0)); // 分身+1
     // The clone appears at the top edge, above the main pet on the ground: what is lit in the upper
     // half of the screen is the clone alone.

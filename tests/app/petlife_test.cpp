@@ -129,7 +129,7 @@ TEST_F(PetLifeTest, AFileDroppedOnTheBowlIsEatenIntoTheTrash)
 
     // "新建" feeds 2 and cheers 1, from the first start's 50 and 10.
     EXPECT_TRUE(waitFor([&] { return config.ReadAttribute("饱食") == "52"; }, 5s)) << config.ReadAttribute("饱食");
-    EXPECT_EQ(config.ReadAttribute("心情"), "11");
+    EXPECT_TRUE(waitFor([&] { return config.ReadAttribute("心情") == "11"; }, 2s)) << config.ReadAttribute("心情");
 }
 
 TEST_F(PetLifeTest, WithForceDeleteTheFileIsDestroyedAndNothingIsLeftBehind)

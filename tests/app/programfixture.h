@@ -129,6 +129,29 @@ protected:
 
     void xdotool(const QStringList &args) const { run("xdotool", args); }
 
+    // Where the visible window with this title is (root window pixels), or an empty rectangle.
+    QRect window(const char *title) const
+    {
+        const std::string id = run("xdotool", {"search", "--onlyvisible", "--name", QString::fromUtf8(title)});
+        if (id.empty())
+            return {};
+        const QString out = QString::fromStdString(
+            run("xdotool", {"getwindowgeometry", "--shell", QString::fromStdString(id.substr(0, id.find('\n')))}));
+        QRect r;
+        for (const QString &line : out.split('\n')) {
+            const QString value = line.section('=', 1);
+            if (line.startsWith("X="))
+                r.moveLeft(value.toInt());
+            else if (line.startsWith("Y="))
+                r.moveTop(value.toInt());
+            else if (line.startsWith("WIDTH="))
+                r.setWidth(value.toInt());
+            else if (line.startsWith("HEIGHT="))
+                r.setHeight(value.toInt());
+        }
+        return r;
+    }
+
     void startProgram(QProcess &p, const QStringList &args = {})
     {
         p.setProcessEnvironment(m_env);

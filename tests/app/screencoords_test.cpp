@@ -241,6 +241,42 @@ TEST_P(ScreenFlightTest, AFlightHoldsThePointerOnThePet)
         << flying.width() << "x" << flying.height();
 }
 
+class ScreenWindowsTest : public ScreenCoordsTest {};
+
+// The windows the user opens from the pet come up on the pet's monitor: the panel beside the pet, the
+// customisation window opened from it.
+TEST_P(ScreenWindowsTest, ThePanelAndTheCustomisationWindowOpenOnThePetsMonitor)
+{
+    startProgram(m_program, sittingInTheMiddle());
+    QImage shot;
+    const QRect pet = waitUntilSitting(shot);
+    ASSERT_FALSE(pet.isEmpty()) << "no pet on the primary monitor";
+    const QPoint at = solidPointNear(shot, pet, pet.center());
+    ASSERT_FALSE(at.isNull());
+    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    std::this_thread::sleep_for(150ms);
+    xdotool({"click", "3"});
+    QRect panel;
+    waitFor([&] { return !(panel = window("桌宠设置")).isEmpty(); }, 5s);
+    ASSERT_FALSE(panel.isEmpty()) << "a right click on the pet opens the panel";
+    EXPECT_TRUE(m_primary.contains(panel)) << "panel at " << panel.x() << "," << panel.y();
+    EXPECT_LT(std::abs(panel.center().x() - pet.center().x()), 400) << "beside the pet at " << pet.x();
+
+    // "桌宠DIY" on the settings page.
+    for (const QPoint at : {panel.topLeft() + QPoint(51 + 2 * 70, 284), panel.topLeft() + QPoint(42 + 92, 119 + 2 * 22)}) {
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        std::this_thread::sleep_for(150ms);
+        xdotool({"click", "1"});
+        std::this_thread::sleep_for(250ms);
+    }
+    QRect diy;
+    ASSERT_TRUE(waitFor([&] { return !(diy = window("个性化桌宠")).isEmpty(); }, 5s));
+    EXPECT_TRUE(m_primary.contains(diy)) << "customisation window at " << diy.x() << "," << diy.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ScreenWindowsTest, ::testing::Values(Desktop{"PrimaryOnTheRight", 1, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Desktops, ScreenFlightTest,
                          ::testing::Values(Desktop{"ScaledTwice", 2, false}, Desktop{"PrimaryOnTheRight", 1, true},
                                            Desktop{"ScaledOnTheRight", 2, true}),

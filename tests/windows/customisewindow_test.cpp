@@ -3,6 +3,7 @@
 
 #include "../support/customfolder.h"
 #include "../support/testapplication.h"
+#include "../support/waituntil.h"
 #include "config/configstore.h"
 #include "config/settingkeys.h"
 #include "platform/filebytes.h"
@@ -16,7 +17,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QMovie>
+#include <QBuffer>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -26,7 +28,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,11 +64,17 @@ protected:
         QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(frame, &event);
     }
-    // The size of the first frame a picture box shows.
+    // Files are read by the window's worker: until their pictures have come back.
+    static void settle(CustomiseWindow &window)
+    {
+        ASSERT_TRUE(WaitUntilWhileHandlingEvents([&] { return !window.busy(); }, 10000));
+    }
+    // The size of the frame a picture box shows.
     static QSize shown(CustomiseWindow &window, Entry entry)
     {
-        QMovie *movie = window.pictureBox(entry)->movie();
-        return movie ? movie->currentImage().size() : QSize();
+        settle(window);
+        const QPixmap picture = window.pictureBox(entry)->pixmap();
+        return picture.isNull() ? QSize() : picture.size();
     }
 };
 
@@ -85,12 +100,14 @@ TEST_F(CustomiseWindowTest, ShowsElevenAnimatedPicturesUnderTheirCaptionsInThree
             if (y < 0)
                 y = box->y();
             EXPECT_EQ(box->y(), y) << name;
-            ASSERT_NE(box->movie(), nullptr) << name;
-            EXPECT_EQ(box->movie()->state(), QMovie::Running) << name;
-            EXPECT_GT(box->movie()->frameCount(), 1) << name;
         }
         EXPECT_GT(y, previousY);
         previousY = y;
+    }
+    settle(window);
+    for (int entry = 0; entry < CharacterImageSet::Count; ++entry) {
+        EXPECT_FALSE(window.pictureBox(Entry(entry))->pixmap().isNull()) << entry;
+        EXPECT_GT(window.frameCount(Entry(entry)), 1) << "animated: " << entry;
     }
     EXPECT_TRUE(window.findChild<QRadioButton *>(QStringLiteral("单选_自带澄禾"))->isChecked());
     EXPECT_FALSE(window.customChosen());
@@ -120,6 +137,7 @@ TEST_F(CustomiseWindowTest, DroppedFilesAreInstalledInOrderByTheWordsOfTheirPath
     const std::string dig = BuiltInImage(CharacterImageSet::Dig);
     drop(window, {put("空闲动作/跳舞.gif", climb), put("pictures/dance.gif", dig), put("挖矿/notes.txt", "text"),
                   put("吃饭.gif", climb), put("again/吃饭.gif", dig)});
+    settle(window);
     EXPECT_EQ(FileBytes::read(custom + "/空闲.gif"), climb);
     EXPECT_EQ(shown(window, CharacterImageSet::Idle).width(), 71 * 72 / 90) << "shown at once";
     EXPECT_FALSE(fs::exists(custom + "/跳舞.gif"));
@@ -130,6 +148,59 @@ TEST_F(CustomiseWindowTest, DroppedFilesAreInstalledInOrderByTheWordsOfTheirPath
     for ([[maybe_unused]] const auto &entry : fs::directory_iterator(custom))
         ++files;
     EXPECT_EQ(files, 3u);
+}
+
+// Dropped files the window must not read itself: a FIFO named as a picture (its reader waits for a
+// writer, which comes only after a bound here), a film of gigabytes named after an action, a PNG whose
+// chunk claims a gigabyte. The drop returns at once; what the pet cannot show is said in the window.
+TEST_F(CustomiseWindowTest, HugeSpecialAndLyingFilesNeverHoldTheWindowAndWhatCannotShowIsSaid)
+{
+    CustomiseWindow window(custom, config);
+    settle(window);
+    const std::string fifo = dir.path().toStdString() + "/吃饭.gif";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::atomic<bool> released{false};
+    std::jthread writer([&] {
+        std::unique_lock lock(mutex);
+        if (ended.wait_for(lock, std::chrono::seconds(3), [&] { return done; }))
+            return;
+        released = true; // a reader waiting on the FIFO gets its end now
+        if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+            ::close(fd);
+    });
+    const std::string film = put("跳舞.mp4", "");
+    fs::resize_file(film, 3ull << 30); // sparse: no disk taken
+    const std::string lying = put("坐.png", std::string("\x89PNG\r\n\x1a\n\x40\0\0\0tEXt", 16) + "x");
+    drop(window, {fifo, film, lying});
+    EXPECT_FALSE(released) << "the window waited for a file";
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    ended.notify_all();
+    writer.join();
+    settle(window);
+    EXPECT_FALSE(fs::exists(custom + "/吃饭.gif")) << "a FIFO is no file to install";
+    EXPECT_FALSE(fs::exists(custom + "/跳舞.gif")) << "gigabytes are no picture";
+    EXPECT_TRUE(window.notice().contains("跳舞.mp4")) << window.notice().toStdString();
+    EXPECT_TRUE(fs::exists(custom + "/坐.gif")) << "installed as it is";
+    EXPECT_TRUE(shown(window, CharacterImageSet::Sit).isEmpty());
+
+    // A real picture wider than the pet can show: installed, and said so.
+    QImage wide(1100, 40, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    wide.save(&buffer, "PNG");
+    drop(window, {put("挖矿.png", png.toStdString())});
+    settle(window);
+    EXPECT_TRUE(fs::exists(custom + "/挖矿.gif"));
+    EXPECT_TRUE(window.notice().contains("挖矿.png") && window.notice().contains("1024")) << window.notice().toStdString();
+    EXPECT_TRUE(shown(window, CharacterImageSet::Dig).isEmpty());
 }
 
 TEST_F(CustomiseWindowTest, UpdatingStoresTheChoiceAndOnlyTheCustomCharacterRestarts)

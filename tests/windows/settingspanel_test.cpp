@@ -336,6 +336,22 @@ TEST_F(SettingsPanelTest, OpeningBesideAClonePlacesItThereAndShowsTheMainPetsSat
     panel.hide();
 }
 
+// The primary monitor right of another: the overlay, and the pets' pixels with it, start at the
+// monitor's corner, and the panel goes beside the pet there, not the same distance from the desktop's.
+TEST(SettingsPanelOnAnOverlayTest, OpensBesideThePetWhereverTheOverlayLies)
+{
+    EnsureTestApplication<QApplication>();
+    PetWorld world;
+    QWidget overlay(nullptr, Qt::FramelessWindowHint | Qt::Tool);
+    overlay.setGeometry(1280, 96, 1920, 1080);
+    SettingsPanel panel(world.context, &overlay);
+    world.addPet(100, 990);
+    Pet &clone = world.addPet(1700, 990);
+    panel.ShowSettingsPanel(2);
+    EXPECT_EQ(panel.pos(), QPoint(1280 + 1920 - 313 - clone.width, 96 + 990 - 304));
+    panel.hide();
+}
+
 // ---- Closing by itself (needs a real pointer: an X server) ------------------------------------------
 
 TEST_F(SettingsPanelTest, HidesOnceThePointerHasBeenOverItAndLeftButNotBefore)
