@@ -4,11 +4,8 @@
 #include "core/settingsstore.h"
 #include "scene/customimage.h"
 #include "scene/loadimageset.h"
-<<<<<<< HEAD
-#include "windows/messageboxfit.h"
-=======
 #include "scene/picture.h"
->>>>>>> h-ui
+#include "windows/messageboxfit.h"
 
 #include <QFileInfo>
 #include <QFrame>
