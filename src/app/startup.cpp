@@ -2,11 +2,13 @@
 
 #include "core/appcontext.h"
 #include "app/runpaths.h"
+#include "app/fileproblemnotice.h"
 #include "app/mainwindow.h"
 #include "companions/companionfiles.h"
 #include "companions/guardcontrol.h"
 #include "config/configstore.h"
 #include "config/settingkeys.h"
+#include "core/fileproblems.h"
 #include "platform/filebytes.h"
 #include "platform/gui/singleinstance.h"
 #include "platform/quitsignals.h"
@@ -49,13 +51,18 @@ bool prepareFiles(AppContext &context, ConfigStore &config)
     EnsureAppDirectories(context.paths);
     config.setPath(context.paths.configFile);
     context.config = &config;
-    FileBytes::removeInterruptedWrites(context.paths.configFile);
+    if (const ConfigStore::Opening found = config.open();
+        found == ConfigStore::Opening::KeptAside || found == ConfigStore::Opening::InMemory) {
+        // A settings file was there, even if it could not be read: this is not a first start.
+        config.WriteSetting(SettingKeys::StoryShown, "1");
+    }
+    RemoveInterruptedCompanionWrites(context.paths);
     context.config->WriteSetting(SettingKeys::HomeDir, context.paths.binDir);
     context.config->WriteSetting(SettingKeys::ProcessName, exeName);
     const std::string dataDir = UserDirs::appDataDir();
     UserDirs::ensureDirectory(dataDir);
     FileBytes::write(dataDir + "/pmrk.dat", LaunchRecord(context.paths.runDir, exeName));
-    WriteGuardExecutable(context.paths, exe.substr(0, exe.find_last_of('/')));
+    WriteGuardExecutable(context.paths, exe.substr(0, exe.find_last_of('/')), context.problems);
     return true;
 }
 
@@ -84,8 +91,12 @@ int RunProgram(int argc, char **argv)
         parser.showHelp(2);
     QuitOnTerminationSignals();
 
+    FileProblems problems; // told as they come, from start to end
+    FileProblemNotice notice(problems);
     ConfigStore config; // outlives the context and every thread it holds
+    config.setProblems(&problems);
     auto context = std::make_unique<AppContext>();
+    context->problems = &problems;
 
     SingleInstance instance(QString::fromLatin1(InstanceName));
     switch (instance.acquire()) {

@@ -9,7 +9,7 @@ MusicStartResult StartMusicPlayer(const AppContext &context, const std::string &
 {
     if (ProcessExists(CompanionNames::MusicPlayer))
         return {MusicStartResult::Outcome::AlreadyRunning, {}};
-    WriteMusicPlayerIfMissing(context.paths, executableDir);
+    WriteMusicPlayerIfMissing(context.paths, executableDir, context.problems);
     if (StartDetached(MusicPlayerExecutable(context.paths), {}) == 0)
         return {MusicStartResult::Outcome::Failed, "音乐插件出错了!"};
     return {MusicStartResult::Outcome::Started, {}};
