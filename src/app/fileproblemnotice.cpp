@@ -56,6 +56,8 @@ QString FileProblemNotice::text(const FileProblem &problem)
         return tr("%1 没能写进去:磁盘满了。这次的改动没有保存下来。").arg(file);
     case FileProblem::Kind::CannotWrite:
         return tr("%1 没能写进去:我没有写它的权限。这次的改动没有保存下来。").arg(file);
+    case FileProblem::Kind::WriteFailed:
+        return tr("%1 没能写进去:写的时候出了错。这次的改动没有保存下来。").arg(file);
     default:
         break;
     }

@@ -4,6 +4,7 @@
 #include "core/apppaths.h"
 #include "core/fileproblems.h"
 #include "platform/filebytes.h"
+#include "platform/fileproblemkind.h"
 
 #include <filesystem>
 
@@ -32,10 +33,7 @@ bool InstallExecutable(const std::string &source, const std::string &target, Fil
         return false;
     const FileBytes::WriteOutcome written = FileBytes::writeAtomic(target, *bytes, 0755);
     if (written != FileBytes::WriteOutcome::Written && problems)
-        problems->report({written == FileBytes::WriteOutcome::NoSpace ? FileProblem::Kind::DiskFull
-                                                                       : FileProblem::Kind::CannotWrite,
-                          target,
-                          {}});
+        problems->report({ProblemOfWrite(written), target, {}});
     return written == FileBytes::WriteOutcome::Written;
 }
 

@@ -5,6 +5,7 @@
 #include "config/rc4.h"
 #include "config/settingkeys.h"
 #include "platform/filebytes.h"
+#include "platform/fileproblemkind.h"
 #include "platform/textcodec.h"
 
 #include <climits>
@@ -39,14 +40,6 @@ std::string cutGbk(std::string bytes)
     return bytes;
 }
 
-FileProblem::Kind problemOf(FileBytes::ReadOutcome outcome)
-{
-    switch (outcome) {
-    case FileBytes::ReadOutcome::NotAFile: return FileProblem::Kind::NotAFile;
-    case FileBytes::ReadOutcome::TooLarge: return FileProblem::Kind::TooLarge;
-    default: return FileProblem::Kind::CannotRead;
-    }
-}
 
 std::optional<std::string> readRaw(std::optional<std::string> bytes, std::string_view section, std::string_view key)
 {
@@ -81,7 +74,7 @@ ConfigStore::Opening ConfigStore::open(std::chrono::system_clock::time_point now
         return Opening::Missing;
     if (found == FileBytes::ReadOutcome::Read)
         return Opening::Usable;
-    const FileProblem::Kind kind = problemOf(found);
+    const FileProblem::Kind kind = ProblemOfRead(found);
     if (std::string aside = FileBytes::keepAside(m_path, now); !aside.empty()) {
         report(kind, std::move(aside));
         return Opening::KeptAside;
@@ -125,7 +118,7 @@ void ConfigStore::writeRaw(std::string_view section, std::string_view key, std::
     FileBytes::ReadResult current = FileBytes::load(m_path, MaxFileBytes);
     if (current.outcome != FileBytes::ReadOutcome::Read && current.outcome != FileBytes::ReadOutcome::Missing) {
         // There, but not readable now: writing would replace what the user has with one key.
-        report(problemOf(current.outcome));
+        report(ProblemOfRead(current.outcome));
         return;
     }
     if (current.outcome == FileBytes::ReadOutcome::Read && !FileBytes::writable(m_path)) {
@@ -134,16 +127,9 @@ void ConfigStore::writeRaw(std::string_view section, std::string_view key, std::
         report(FileProblem::Kind::ReadOnly);
         return;
     }
-    switch (FileBytes::writeAtomic(m_path, set(std::move(current.bytes)))) {
-    case FileBytes::WriteOutcome::Written:
-        break;
-    case FileBytes::WriteOutcome::NoSpace:
-        report(FileProblem::Kind::DiskFull);
-        break;
-    default:
-        report(FileProblem::Kind::CannotWrite);
-        break;
-    }
+    if (const auto written = FileBytes::writeAtomic(m_path, set(std::move(current.bytes)));
+        written != FileBytes::WriteOutcome::Written)
+        report(ProblemOfWrite(written));
 }
 
 void ConfigStore::report(FileProblem::Kind kind, std::string keptAside) const

@@ -16,14 +16,15 @@ struct FileProblem {
         TooLarge,   // far larger than any such file of ours
         WrongShape, // readable, but not what the file should hold
         ReadOnly,   // made read-only: read, never written this run
-        CannotWrite, // a write was refused (permissions, a read-only disk) or failed
+        CannotWrite, // a write was refused: no permission, a read-only disk
+        WriteFailed, // a write failed for another reason (an I/O error, a file size limit)
         DiskFull,    // a write failed for want of space
     };
     Kind kind = Kind::CannotRead;
     std::string file;      // the file concerned
     std::string keptAside; // where the old file now lies; empty when it was left where it was
 
-    bool isWrite() const { return kind == Kind::CannotWrite || kind == Kind::DiskFull; }
+    bool isWrite() const { return kind == Kind::CannotWrite || kind == Kind::WriteFailed || kind == Kind::DiskFull; }
 };
 
 // The problems of one run, each file told once for its reading and once for its writing: a settings

@@ -4,6 +4,7 @@
 #include "diary/jsondoc.h"
 #include "diary/story.h"
 #include "platform/filebytes.h"
+#include "platform/fileproblemkind.h"
 #include "platform/textcodec.h"
 
 #include <algorithm>
@@ -70,15 +71,6 @@ bool diaryShaped(const std::string &bytes)
     return true;
 }
 
-FileProblem::Kind problemOf(FileBytes::ReadOutcome outcome)
-{
-    switch (outcome) {
-    case FileBytes::ReadOutcome::NotAFile: return FileProblem::Kind::NotAFile;
-    case FileBytes::ReadOutcome::TooLarge: return FileProblem::Kind::TooLarge;
-    case FileBytes::ReadOutcome::Read: return FileProblem::Kind::WrongShape;
-    default: return FileProblem::Kind::CannotRead;
-    }
-}
 
 void report(const DiaryState &state, FileProblem::Kind kind, std::string keptAside = {})
 {
@@ -106,16 +98,8 @@ void save(DiaryState &state, const std::string &text)
         report(state, FileProblem::Kind::ReadOnly);
         return;
     }
-    switch (FileBytes::writeAtomic(state.path, text)) {
-    case FileBytes::WriteOutcome::Written:
-        break;
-    case FileBytes::WriteOutcome::NoSpace:
-        report(state, FileProblem::Kind::DiskFull);
-        break;
-    default:
-        report(state, FileProblem::Kind::CannotWrite);
-        break;
-    }
+    if (const auto written = FileBytes::writeAtomic(state.path, text); written != FileBytes::WriteOutcome::Written)
+        report(state, ProblemOfWrite(written));
 }
 
 DiaryPage pageAt(const DiaryState &state)
@@ -151,7 +135,7 @@ void DiarySetUp(DiaryState &state, const std::string &binDir, const std::string 
         // folder lets us, else left where it is while a new diary lives in memory for this run.
         std::string aside = FileBytes::keepAside(state.path, now);
         state.inMemory = aside.empty();
-        report(state, problemOf(found.outcome), std::move(aside));
+        report(state, ProblemOfRead(found.outcome), std::move(aside));
     }
     JsonDoc doc;
     doc.NewDocument();
