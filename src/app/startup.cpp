@@ -57,6 +57,8 @@ bool prepareFiles(AppContext &context, ConfigStore &config)
         config.WriteSetting(SettingKeys::StoryShown, "1");
     }
     RemoveInterruptedCompanionWrites(context.paths);
+    for (const char *picture : CharacterImageSet::FileNames)
+        FileBytes::removeInterruptedWrites(context.paths.customCharacterDir + "/" + picture);
     context.config->WriteSetting(SettingKeys::HomeDir, context.paths.binDir);
     context.config->WriteSetting(SettingKeys::ProcessName, exeName);
     const std::string dataDir = UserDirs::appDataDir();

@@ -1,5 +1,6 @@
 #include "companions/companionfiles.h"
 
+#include "companions/autostart.h"
 #include "companions/companionnames.h"
 #include "core/apppaths.h"
 #include "core/fileproblems.h"
@@ -39,8 +40,9 @@ bool InstallExecutable(const std::string &source, const std::string &target, Fil
 
 void RemoveInterruptedCompanionWrites(const AppPaths &paths)
 {
-    FileBytes::removeInterruptedWrites(GuardExecutable(paths));
-    FileBytes::removeInterruptedWrites(MusicPlayerExecutable(paths));
+    for (const std::string &file : {GuardExecutable(paths), MusicPlayerExecutable(paths),
+                                    paths.binDir + "/" + CompanionNames::IntendedEndFile, AutostartEntryPath()})
+        FileBytes::removeInterruptedWrites(file);
 }
 
 std::string GuardExecutable(const AppPaths &paths)

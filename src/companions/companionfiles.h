@@ -16,7 +16,8 @@ std::string CompanionSource(const std::string &name, const std::string &executab
 // its image intact; a failed write leaves no temporary file. Returns success; a write that fails is told
 // to problems (when given).
 bool InstallExecutable(const std::string &source, const std::string &target, FileProblems *problems = nullptr);
-// Removes the temporary files of companion writes that a killed or crashed start left in binDir.
+// Removes the temporary files that a killed or crashed run left beside the companion programs, the record
+// of an intended end and the autostart entry.
 void RemoveInterruptedCompanionWrites(const AppPaths &paths);
 // binDir + "/桌宠_守护" and binDir + "/桌宠_音乐".
 std::string GuardExecutable(const AppPaths &paths);

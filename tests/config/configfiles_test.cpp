@@ -49,7 +49,7 @@ const char *name(FileProblem::Kind kind)
 // The user's settings: a switch on and an enciphered mood.
 std::string usersSettings()
 {
-    return TextCodec::utf8ToGbk("[软件配置]\r\n总在最前=1\r\nCG剧情=1\r\n") + std::string(4096, ';') + "\r\n";
+    return TextCodec::utf8ToGbk("[软件配置]\r\n总在最前=1\r\nCG剧情=1\r\n") + std::string(64, ';') + "\r\n";
 }
 
 class ConfigFilesTest : public ::testing::Test {
