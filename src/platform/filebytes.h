@@ -60,7 +60,8 @@ void removeInterruptedWrites(const std::string &path);
 // time when the name is taken), never replacing anything and leaving its bytes as they are. Returns the
 // new path, or empty when it could not be moved (it is then where it was).
 std::string keepAside(const std::string &path, std::chrono::system_clock::time_point now);
-// Truncates and writes the file in place (for files that others only read). Returns success.
+// Truncates and writes the file in place (for files that others only read). Returns success; false
+// without waiting or writing when something other than a regular file is at the path.
 bool write(const std::string &path, const std::string &bytes);
 
 } // namespace FileBytes

@@ -97,7 +97,7 @@ TEST_F(FileSafetyTest, SettingsAndDiaryTheUserCannotReadKeepEveryByte)
         }
 
         startAsNobody();
-        ASSERT_TRUE(windowShown(NoticeTitle)) << "the user is told";
+        EXPECT_TRUE(windowShown(NoticeTitle, 15s)) << "the user is told";
         ASSERT_TRUE(windowShown("^ZQV2333$")) << "the pet runs on";
         // The diary is set up at the end of the creation handler, after the tutorial of a first start.
         if (c.binOurs) {

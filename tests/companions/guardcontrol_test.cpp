@@ -147,7 +147,7 @@ TEST_F(CompanionsTest, ACompanionWriteThatFailsLeavesNoTemporaryFileAndIsTold)
     EXPECT_TRUE(left.empty()) << left.front();
 
     // What a start that died part way left: removed, and nothing else.
-    for (const std::string name : {guard + ".new31337", MusicPlayerExecutable(m_context.paths) + ".new7-a1b2c3",
+    for (const std::string &name : {guard + ".new31337", MusicPlayerExecutable(m_context.paths) + ".new7-a1b2c3",
                                    guard + ".backup"})
         ASSERT_TRUE(FileBytes::write(name, "partial"));
     RemoveInterruptedCompanionWrites(m_context.paths);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -140,6 +141,28 @@ TEST_F(FileBytesTest, AFailedWriteRemovesItsTemporaryFile)
     for (const auto &entry : fs::directory_iterator(m_dir))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"配置.ini"});
+}
+
+// A write in place (the launch record) never waits on a FIFO nor writes into a device.
+TEST_F(FileBytesTest, AWriteInPlaceWritesOnlyRegularFiles)
+{
+    const fs::path fifo = m_dir / "pmrk.dat", link = m_dir / "zero", file = m_dir / "plain";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    fs::create_symlink("/dev/null", link);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        ::_exit(!FileBytes::write(fifo.string(), "x") && !FileBytes::write(link.string(), "x") &&
+                        FileBytes::write(file.string(), "record")
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(FileBytes::read(file.string()), "record");
+    ASSERT_TRUE(FileBytes::write(file.string(), "re"));
+    EXPECT_EQ(FileBytes::read(file.string()), "re") << "replaced whole";
 }
 
 // The temporaries of our own interrupted writes go at start; a user's files beside them stay.

@@ -218,10 +218,12 @@ std::string keepAside(const std::string &path, std::chrono::system_clock::time_p
 
 bool write(const std::string &path, const std::string &bytes)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // O_NONBLOCK and no O_TRUNC yet: a FIFO or a device at the path is neither waited on nor written.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, bytes);
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0 && writeAll(fd, bytes);
     return ::close(fd) == 0 && ok;
 }
 
