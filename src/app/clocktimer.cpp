@@ -90,6 +90,7 @@ void ClockTimer::setUpDiary(DiaryState &diary, std::function<void()> done)
     m_worker->submit(DiaryKind, [this, url, &diary, done]() -> RequestWorker::Apply {
         const std::string today = FormatDateTime(NetworkTimeFrom(url), 0, 1);
         return [this, &diary, today, done] {
+            diary.problems = m_context.problems;
             DiarySetUp(diary, m_context.paths.binDir, today);
             if (done)
                 done();

@@ -2,6 +2,7 @@
 
 #include "core/appcontext.h"
 #include "app/runpaths.h"
+#include "app/fileproblemnotice.h"
 #include "app/mainwindow.h"
 #include "behaviour/behaviour.h"
 #include "companions/companionfiles.h"
@@ -9,6 +10,7 @@
 #include "config/configstore.h"
 #include "config/settingkeys.h"
 #include "config/writebehindstore.h"
+#include "core/fileproblems.h"
 #include "platform/filebytes.h"
 #include "platform/gui/singleinstance.h"
 #include "platform/quitsignals.h"
@@ -54,13 +56,20 @@ bool prepareFiles(AppContext &context, ConfigStore &file, SettingsStore &config)
     EnsureAppDirectories(context.paths);
     file.setPath(context.paths.configFile);
     context.config = &config;
-    FileBytes::removeInterruptedWrites(context.paths.configFile);
+    if (const ConfigStore::Opening found = file.open();
+        found == ConfigStore::Opening::KeptAside || found == ConfigStore::Opening::InMemory) {
+        // A settings file was there, even if it could not be read: this is not a first start.
+        config.WriteSetting(SettingKeys::StoryShown, "1");
+    }
+    RemoveInterruptedCompanionWrites(context.paths);
+    for (const char *picture : CharacterImageSet::FileNames)
+        FileBytes::removeInterruptedWrites(context.paths.customCharacterDir + "/" + picture);
     context.config->WriteSetting(SettingKeys::HomeDir, context.paths.binDir);
     context.config->WriteSetting(SettingKeys::ProcessName, exeName);
     const std::string dataDir = UserDirs::appDataDir();
     UserDirs::ensureDirectory(dataDir);
     FileBytes::write(dataDir + "/pmrk.dat", LaunchRecord(context.paths.runDir, exeName));
-    WriteGuardExecutable(context.paths, exe.substr(0, exe.find_last_of('/')));
+    WriteGuardExecutable(context.paths, exe.substr(0, exe.find_last_of('/')), context.problems);
     return true;
 }
 
@@ -124,9 +133,13 @@ int RunProgram(int argc, char **argv)
 
     // The file, and the writes to it kept off the window thread; both outlive the context and every
     // thread it holds. Ending the program (a normal end, SIGTERM) writes what still waits.
+    FileProblems problems; // told as they come, from start to end
+    FileProblemNotice notice(problems);
     ConfigStore file;
+    file.setProblems(&problems);
     WriteBehindStore config(file);
     auto context = std::make_unique<AppContext>();
+    context->problems = &problems;
     if (!applyReproducibleRun(*context, parser.value(seed), parser.value(hold), parser.value(at)))
         parser.showHelp(2);
 

@@ -68,7 +68,7 @@ bool CreateAutostartShortcut(const std::string &executable)
                               "X-GNOME-Autostart-enabled=true\n";
     const std::string path = AutostartEntryPath();
     UserDirs::ensureDirectory(path.substr(0, path.find_last_of('/')));
-    return FileBytes::writeAtomic(path, entry);
+    return FileBytes::writeAtomic(path, entry) == FileBytes::WriteOutcome::Written;
 }
 
 bool RemoveAutostartShortcut()

@@ -1,11 +1,13 @@
 #include "companions/companionfiles.h"
 
+#include "companions/autostart.h"
 #include "companions/companionnames.h"
 #include "core/apppaths.h"
+#include "core/fileproblems.h"
+#include "platform/filebytes.h"
+#include "platform/fileproblemkind.h"
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 namespace fs = std::filesystem;
 
@@ -23,26 +25,24 @@ std::string CompanionSource(const std::string &name, const std::string &executab
     return {};
 }
 
-bool InstallExecutable(const std::string &source, const std::string &target)
+bool InstallExecutable(const std::string &source, const std::string &target, FileProblems *problems)
 {
-    std::error_code ec;
-    if (source.empty() || !fs::is_regular_file(source, ec))
+    // Our companions are a few hundred kilobytes; anything far larger is not one of them.
+    constexpr std::size_t MaxExecutableBytes = 256u << 20;
+    const std::optional<std::string> bytes = source.empty() ? std::nullopt : FileBytes::read(source, MaxExecutableBytes);
+    if (!bytes)
         return false;
-    std::random_device entropy;
-    const fs::path temporary = target + ".new" + std::to_string(entropy() % 1000000);
-    if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec))
-        return false;
-    fs::permissions(temporary,
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                        fs::perms::others_exec,
-                    ec);
-    if (!ec)
-        fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    const FileBytes::WriteOutcome written = FileBytes::writeAtomic(target, *bytes, 0755);
+    if (written != FileBytes::WriteOutcome::Written && problems)
+        problems->report({ProblemOfWrite(written), target, {}});
+    return written == FileBytes::WriteOutcome::Written;
+}
+
+void RemoveInterruptedCompanionWrites(const AppPaths &paths)
+{
+    for (const std::string &file : {GuardExecutable(paths), MusicPlayerExecutable(paths),
+                                    paths.binDir + "/" + CompanionNames::IntendedEndFile, AutostartEntryPath()})
+        FileBytes::removeInterruptedWrites(file);
 }
 
 std::string GuardExecutable(const AppPaths &paths)
@@ -55,16 +55,16 @@ std::string MusicPlayerExecutable(const AppPaths &paths)
     return paths.binDir + "/" + CompanionNames::MusicPlayer;
 }
 
-bool WriteGuardExecutable(const AppPaths &paths, const std::string &executableDir)
+bool WriteGuardExecutable(const AppPaths &paths, const std::string &executableDir, FileProblems *problems)
 {
-    return InstallExecutable(CompanionSource(CompanionNames::Guard, executableDir), GuardExecutable(paths));
+    return InstallExecutable(CompanionSource(CompanionNames::Guard, executableDir), GuardExecutable(paths), problems);
 }
 
-bool WriteMusicPlayerIfMissing(const AppPaths &paths, const std::string &executableDir)
+bool WriteMusicPlayerIfMissing(const AppPaths &paths, const std::string &executableDir, FileProblems *problems)
 {
     const std::string target = MusicPlayerExecutable(paths);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec)))
         return true;
-    return InstallExecutable(CompanionSource(CompanionNames::MusicPlayer, executableDir), target);
+    return InstallExecutable(CompanionSource(CompanionNames::MusicPlayer, executableDir), target, problems);
 }

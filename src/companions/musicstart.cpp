@@ -9,7 +9,7 @@ MusicStartResult StartMusicPlayer(const AppContext &context, const std::string &
 {
     if (ProcessExists(CompanionNames::MusicPlayer))
         return {MusicStartResult::Outcome::AlreadyRunning, {}};
-    WriteMusicPlayerIfMissing(context.paths, executableDir);
+    WriteMusicPlayerIfMissing(context.paths, executableDir, context.problems);
     if (context.config)
         context.config->flush(); // the player finds the music folder through the file's "主目录"
     if (StartDetached(MusicPlayerExecutable(context.paths), {}) == 0)

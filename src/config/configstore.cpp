@@ -5,6 +5,7 @@
 #include "config/rc4.h"
 #include "config/settingkeys.h"
 #include "platform/filebytes.h"
+#include "platform/fileproblemkind.h"
 #include "platform/textcodec.h"
 
 #include <climits>
@@ -39,21 +40,12 @@ std::string cutGbk(std::string bytes)
     return bytes;
 }
 
-std::optional<std::string> readRaw(const std::string &path, std::string_view section, std::string_view key)
+
+std::optional<std::string> readRaw(std::optional<std::string> bytes, std::string_view section, std::string_view key)
 {
-    auto bytes = FileBytes::read(path);
     if (!bytes)
         return std::nullopt;
-    return IniFile(std::move(*bytes))
-        .value(TextCodec::utf8ToGbk(section), TextCodec::utf8ToGbk(key));
-}
-
-void writeRaw(const std::string &path, std::string_view section, std::string_view key, std::string_view raw)
-{
-    std::lock_guard lock(writeMutex());
-    IniFile ini(FileBytes::read(path).value_or(std::string()));
-    ini.setValue(TextCodec::utf8ToGbk(section), TextCodec::utf8ToGbk(key), raw);
-    FileBytes::writeAtomic(path, ini.bytes());
+    return IniFile(std::move(*bytes)).value(TextCodec::utf8ToGbk(section), TextCodec::utf8ToGbk(key));
 }
 
 std::string cipherKey(const ConfigStore &store)
@@ -74,9 +66,81 @@ std::string untilZero(std::string bytes)
 
 } // namespace
 
+ConfigStore::Opening ConfigStore::open(std::chrono::system_clock::time_point now)
+{
+    FileBytes::removeInterruptedWrites(m_path);
+    const FileBytes::ReadOutcome found = FileBytes::load(m_path, MaxFileBytes).outcome;
+    if (found == FileBytes::ReadOutcome::Missing)
+        return Opening::Missing;
+    if (found == FileBytes::ReadOutcome::Read)
+        return Opening::Usable;
+    const FileProblem::Kind kind = ProblemOfRead(found);
+    if (std::string aside = FileBytes::keepAside(m_path, now); !aside.empty()) {
+        report(kind, std::move(aside));
+        return Opening::KeptAside;
+    }
+    {
+        std::lock_guard lock(writeMutex());
+        m_memory = std::string();
+    }
+    report(kind);
+    return Opening::InMemory;
+}
+
+bool ConfigStore::inMemory() const
+{
+    std::lock_guard lock(writeMutex());
+    return m_memory.has_value();
+}
+
+std::optional<std::string> ConfigStore::iniBytes() const
+{
+    {
+        std::lock_guard lock(writeMutex());
+        if (m_memory)
+            return m_memory;
+    }
+    return FileBytes::read(m_path, MaxFileBytes);
+}
+
+void ConfigStore::writeRaw(std::string_view section, std::string_view key, std::string_view raw) const
+{
+    std::lock_guard lock(writeMutex());
+    const auto set = [&](std::string bytes) {
+        IniFile ini(std::move(bytes));
+        ini.setValue(TextCodec::utf8ToGbk(section), TextCodec::utf8ToGbk(key), raw);
+        return ini.bytes();
+    };
+    if (m_memory) {
+        m_memory = set(std::move(*m_memory));
+        return;
+    }
+    FileBytes::ReadResult current = FileBytes::load(m_path, MaxFileBytes);
+    if (current.outcome != FileBytes::ReadOutcome::Read && current.outcome != FileBytes::ReadOutcome::Missing) {
+        // There, but not readable now: writing would replace what the user has with one key.
+        report(ProblemOfRead(current.outcome));
+        return;
+    }
+    if (current.outcome == FileBytes::ReadOutcome::Read && !FileBytes::writable(m_path)) {
+        // Made read-only on purpose: keep it as it is and go on with its values in memory.
+        m_memory = set(std::move(current.bytes));
+        report(FileProblem::Kind::ReadOnly);
+        return;
+    }
+    if (const auto written = FileBytes::writeAtomic(m_path, set(std::move(current.bytes)));
+        written != FileBytes::WriteOutcome::Written)
+        report(ProblemOfWrite(written));
+}
+
+void ConfigStore::report(FileProblem::Kind kind, std::string keptAside) const
+{
+    if (m_problems)
+        m_problems->report({kind, m_path, std::move(keptAside)});
+}
+
 std::string ConfigStore::ReadSetting(std::string_view key) const
 {
-    auto raw = readRaw(m_path, SettingKeys::SoftwareSection, key);
+    auto raw = readRaw(iniBytes(), SettingKeys::SoftwareSection, key);
     return raw ? TextCodec::gbkToUtf8(cutGbk(std::move(*raw))) : std::string();
 }
 
@@ -87,12 +151,12 @@ void ConfigStore::WriteSetting(std::string_view key, std::string_view value) con
     constexpr std::string_view LineEnds("\r\n\0", 3);
     if (key.find_first_of(LineEnds) != std::string_view::npos || value.find_first_of(LineEnds) != std::string_view::npos)
         return;
-    writeRaw(m_path, SettingKeys::SoftwareSection, key, TextCodec::utf8ToGbk(value));
+    writeRaw(SettingKeys::SoftwareSection, key, TextCodec::utf8ToGbk(value));
 }
 
 std::string ConfigStore::ReadAttribute(std::string_view key) const
 {
-    auto raw = readRaw(m_path, SettingKeys::AttributeSection, key);
+    auto raw = readRaw(iniBytes(), SettingKeys::AttributeSection, key);
     if (!raw || raw->empty())
         return {};
     std::string cipher = CipherEscape::unescape(*raw);
@@ -104,7 +168,7 @@ std::string ConfigStore::ReadAttribute(std::string_view key) const
 void ConfigStore::WriteAttribute(std::string_view key, std::string_view value) const
 {
     std::string cipher = Rc4(cipherKey(*this), TextCodec::utf8ToGbk(value));
-    writeRaw(m_path, SettingKeys::AttributeSection, key, CipherEscape::escape(cipher));
+    writeRaw(SettingKeys::AttributeSection, key, CipherEscape::escape(cipher));
 }
 
 int ConfigStore::toInteger(std::string_view text)

@@ -18,6 +18,7 @@ class Scene;
 class PetUi;
 class SoundPlayer;
 class CursorConfiner;
+class FileProblems;
 
 
 // Switches and flags: 0 or 1, read and written by several threads without a lock.
@@ -82,6 +83,7 @@ struct AppContext {
     PetUi *ui = nullptr;
     SoundPlayer *sounds = nullptr;
     CursorConfiner *cursor = nullptr; // holds the pointer during a punishment flight; none = not held
+    FileProblems *problems = nullptr; // what the user is told about the program's files; none = not told
 
     // The threads go first (members are destroyed last to first), while everything they use is alive.
     // Whoever owns the windows they draw on joins them earlier still (MainWindow's destructor).

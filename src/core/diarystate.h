@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+class FileProblems;
 class JsonDoc;
 
 // The diary as the program holds it between start-up and exit. Texts are the diary file's own bytes
@@ -13,4 +14,6 @@ struct DiaryState {
     std::string today;            // today's date as the diary writes it, e.g. "2024年05月06日" (GBK)
     int entryIndex = 0;           // index of the entry that belongs to today
     int page = 0;                 // index of the entry shown in the diary frame
+    bool inMemory = false;        // the file is left alone for the rest of the run: doc is not written
+    FileProblems *problems = nullptr; // where problems with the file are told (not owned); none: not told
 };

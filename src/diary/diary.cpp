@@ -1,8 +1,10 @@
 #include "diary/diary.h"
 
+#include "core/fileproblems.h"
 #include "diary/jsondoc.h"
 #include "diary/story.h"
 #include "platform/filebytes.h"
+#include "platform/fileproblemkind.h"
 #include "platform/textcodec.h"
 
 #include <algorithm>
@@ -46,37 +48,58 @@ void setEntry(JsonDoc &doc, int n, const std::string &date, const std::string &m
     doc.SetTextAt(entryPath(n, "天气"), TextCodec::utf8ToGbk("晴"));
 }
 
-// Whether bytes are a diary this program can add to: JSON whose root is an object.
-bool readable(const std::string &bytes)
+// Whether bytes are a diary this program can add to: JSON whose root is an object, with its entries (when
+// there are any) in a list of objects. Anything else would lose what it holds to the first write.
+bool diaryShaped(const std::string &bytes)
 {
     JsonDoc doc;
-    return doc.ParseText(bytes, JsonDoc::DoubleByteMode) && doc.GetTextAt("").starts_with('{');
+    if (!doc.ParseText(bytes, JsonDoc::DoubleByteMode) || doc.KindAt("") != JsonDoc::Kind::Object)
+        return false;
+    const std::string entries = TextCodec::utf8ToGbk("日记");
+    switch (doc.KindAt(entries)) {
+    case JsonDoc::Kind::Nothing:
+        return true;
+    case JsonDoc::Kind::Array:
+        break;
+    default:
+        return false;
+    }
+    const int count = doc.CountAt(entries);
+    for (int i = 0; i < count; ++i)
+        if (doc.KindAt(entries + "/" + std::to_string(i)) != JsonDoc::Kind::Object)
+            return false;
+    return true;
 }
 
-// Moves a damaged diary out of the way under a name that tells when; false when it stays where it is.
-bool keepAside(const fs::path &file, std::chrono::system_clock::time_point now)
+
+void report(const DiaryState &state, FileProblem::Kind kind, std::string keptAside = {})
 {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string stem = std::string("日记.损坏-") + stamp;
-    fs::path aside = file.parent_path() / (stem + ".txt");
-    for (int i = 2; fs::exists(aside) && i < 1000; ++i)
-        aside = file.parent_path() / (stem + "-" + std::to_string(i) + ".txt");
-    std::error_code error;
-    fs::rename(file, aside, error);
-    return !error;
+    if (state.problems)
+        state.problems->report({kind, state.path, std::move(keptAside)});
 }
 
-// Writes text as the whole diary unless it is empty (a document that could not be written) or already
-// what the file holds.
-void save(const std::string &path, const std::string &text)
+// Makes text the diary held (parsed as the file would be), and decides today's entry.
+void adopt(DiaryState &state, const std::string &text)
 {
-    if (text.empty() || FileBytes::read(path) == text)
+    state.doc = std::make_shared<JsonDoc>();
+    state.doc->ParseText(text, JsonDoc::DoubleByteMode);
+    const int count = DiaryEntryCount(state);
+    state.entryIndex = count > 0 && rawText(state, count - 1, DiaryDate) == state.today ? count - 1 : count;
+}
+
+// Writes text as the whole diary unless it is empty (a document that could not be written), already
+// what the file holds, or the file is to be left alone. A file made read-only is left alone from then on.
+void save(DiaryState &state, const std::string &text)
+{
+    if (text.empty() || state.inMemory || FileBytes::read(state.path, MaxDiaryBytes) == text)
         return;
-    FileBytes::writeAtomic(path, text);
+    if (!FileBytes::writable(state.path)) {
+        state.inMemory = true;
+        report(state, FileProblem::Kind::ReadOnly);
+        return;
+    }
+    if (const auto written = FileBytes::writeAtomic(state.path, text); written != FileBytes::WriteOutcome::Written)
+        report(state, ProblemOfWrite(written));
 }
 
 DiaryPage pageAt(const DiaryState &state)
@@ -98,35 +121,41 @@ void DiarySetUp(DiaryState &state, const std::string &binDir, const std::string 
 {
     state.path = (fs::path(binDir) / DiaryFileName).string();
     state.today = TextCodec::utf8ToGbk(todayUtf8);
+    state.inMemory = false;
     FileBytes::removeInterruptedWrites(state.path);
 
-    std::optional<std::string> bytes = FileBytes::read(state.path);
-    if (bytes && !readable(*bytes)) {
-        if (!keepAside(state.path, now)) {
-            // Never overwrite what the user may still want back: show what can be read, write nothing.
-            LoadDiary(state);
-            return;
-        }
-        bytes.reset();
+    const FileBytes::ReadResult found = FileBytes::load(state.path, MaxDiaryBytes);
+    if (found.outcome == FileBytes::ReadOutcome::Read && diaryShaped(found.bytes)) {
+        adopt(state, found.bytes);
+        WriteTodayEntry(state);
+        return;
     }
-    if (!bytes) {
-        JsonDoc doc;
-        doc.NewDocument();
-        for (int i = 1; i <= 2; ++i)
-            setEntry(doc, i - 1, state.today, TextCodec::utf8ToGbk(StoryLine(i)),
-                     TextCodec::utf8ToGbk("这是第" + std::to_string(i) + "条日常"));
-        doc.SetIntegerAt(TextCodec::utf8ToGbk("主线下标"), 2);
-        // Double-byte mode: a GBK character whose second byte is a backslash must stay one character.
-        save(state.path, doc.Serialise(JsonDoc::DoubleByteMode));
+    if (found.outcome != FileBytes::ReadOutcome::Missing) {
+        // There, but not a diary we can read or add to: never written over. Moved aside when the
+        // folder lets us, else left where it is while a new diary lives in memory for this run.
+        std::string aside = FileBytes::keepAside(state.path, now);
+        state.inMemory = aside.empty();
+        report(state, ProblemOfRead(found.outcome), std::move(aside));
     }
-    LoadDiary(state);
+    JsonDoc doc;
+    doc.NewDocument();
+    for (int i = 1; i <= 2; ++i)
+        setEntry(doc, i - 1, state.today, TextCodec::utf8ToGbk(StoryLine(i)),
+                 TextCodec::utf8ToGbk("这是第" + std::to_string(i) + "条日常"));
+    doc.SetIntegerAt(TextCodec::utf8ToGbk("主线下标"), 2);
+    // Double-byte mode: a GBK character whose second byte is a backslash must stay one character.
+    const std::string text = doc.Serialise(JsonDoc::DoubleByteMode);
+    save(state, text);
+    adopt(state, text);
     WriteTodayEntry(state);
 }
 
 bool LoadDiary(DiaryState &state)
 {
+    if (state.inMemory)
+        return state.doc && state.doc->hasDocument();
     state.doc = std::make_shared<JsonDoc>();
-    const std::optional<std::string> bytes = FileBytes::read(state.path);
+    const std::optional<std::string> bytes = FileBytes::read(state.path, MaxDiaryBytes);
     const bool parsed = bytes && state.doc->ParseText(*bytes, JsonDoc::DoubleByteMode);
     const int count = DiaryEntryCount(state);
     state.entryIndex = count > 0 && rawText(state, count - 1, DiaryDate) == state.today ? count - 1 : count;
@@ -142,8 +171,9 @@ void WriteTodayEntry(DiaryState &state)
     const std::string daily =
         "这是第" + std::to_string(n + 1) + "条日常,但是作者还没想好文案,先放着,会写日常交互文案的可以私信我,么么叽";
     setEntry(*state.doc, n, state.today, TextCodec::utf8ToGbk(mainLine), TextCodec::utf8ToGbk(daily));
-    save(state.path, state.doc->Serialise());
-    LoadDiary(state);
+    const std::string text = state.doc->Serialise();
+    save(state, text);
+    adopt(state, text);
 }
 
 int DiaryEntryCount(const DiaryState &state)

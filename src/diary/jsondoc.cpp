@@ -401,6 +401,24 @@ int JsonDoc::CountAt(std::string_view path) const
     return 0;
 }
 
+JsonDoc::Kind JsonDoc::KindAt(std::string_view path) const
+{
+    const Value *v = m_impl ? resolve(m_impl->document, path) : nullptr;
+    if (!v)
+        return Kind::Nothing;
+    if (v->IsObject())
+        return Kind::Object;
+    if (v->IsArray())
+        return Kind::Array;
+    if (v->IsString())
+        return Kind::String;
+    if (v->IsNumber())
+        return Kind::Number;
+    if (v->IsBool())
+        return Kind::Boolean;
+    return Kind::Null;
+}
+
 std::string JsonDoc::GetTextAt(std::string_view path) const
 {
     if (!m_impl)

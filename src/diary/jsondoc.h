@@ -50,6 +50,10 @@ public:
     // nothing is there or the value is neither object nor array.
     int CountAt(std::string_view path) const;
 
+    // What is at path.
+    enum class Kind { Nothing, Null, Boolean, Number, String, Array, Object };
+    Kind KindAt(std::string_view path) const;
+
     // The value at path as text: a string's bytes up to its first zero byte; when that is empty,
     // by type: true/false as "真"/"假" (GBK bytes in double-byte mode, UTF-8 otherwise), integers in
     // decimal, reals as printf "%.13g", containers as their compact JSON text, anything else "".

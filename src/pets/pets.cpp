@@ -1,8 +1,8 @@
 #include "pets/pets.h"
 
 #include "core/appcontext.h"
-#include "config/configstore.h"
 #include "config/settingkeys.h"
+#include "config/startvalues.h"
 #include "core/pet.h"
 #include "core/scene.h"
 #include "core/soundplayer.h"
@@ -82,8 +82,8 @@ void CreatePet(AppContext &context)
     }
     // Only the window thread appends, so the index cannot change before the pet joins below.
     if (index == 1) {
-        pet->satiety = ConfigStore::toInteger(context.config->ReadAttribute(SettingKeys::Satiety));
-        pet->mood = ConfigStore::toInteger(context.config->ReadAttribute(SettingKeys::Mood));
+        pet->satiety = NeedValue(context.config->ReadAttribute(SettingKeys::Satiety));
+        pet->mood = NeedValue(context.config->ReadAttribute(SettingKeys::Mood));
     }
     pet->speed = WalkSpeed;
     pet->action = ActionKind::Fall; // the flying picture is already on

@@ -65,6 +65,7 @@ std::optional<InstalledImage> InstallCustomImage(const std::string &path, const 
         return std::nullopt;
     InstalledImage result{*entry, std::move(*bytes)};
     result.installed =
-        FileBytes::writeAtomic(customDir + "/" + CharacterImageSet::FileNames[static_cast<size_t>(*entry)], result.bytes);
+        FileBytes::writeAtomic(customDir + "/" + CharacterImageSet::FileNames[static_cast<size_t>(*entry)],
+                               result.bytes) == FileBytes::WriteOutcome::Written;
     return result;
 }

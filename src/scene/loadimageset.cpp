@@ -31,6 +31,8 @@ void LoadImageSet(CharacterImageSet &set, const AppPaths &paths, const SettingsS
         const auto which = static_cast<CharacterImageSet::Entry>(i);
         // A custom character is taken as it is: a missing or unreadable file leaves that entry empty,
         // and an action that shows it shows no picture, as the user's own set has none for it.
-        entry.image = custom ? FileBytes::read(entry.path).value_or(std::string()) : BuiltInImage(which);
+        // Read at start on the window thread: never a FIFO or a device, never a file no picture needs.
+        constexpr std::size_t MaxPictureBytes = 64u << 20;
+        entry.image = custom ? FileBytes::read(entry.path, MaxPictureBytes).value_or(std::string()) : BuiltInImage(which);
     }
 }

@@ -7,9 +7,13 @@
 #include "companions/musicstart.h"
 #include "config/configstore.h"
 #include "core/appcontext.h"
+#include "core/fileproblems.h"
 #include "platform/textcodec.h"
 
 #include "../support/processtesting.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -116,6 +120,40 @@ TEST_F(CompanionsTest, TheGuardFileIsReplacedAtEveryStartEvenWhileItRuns)
         EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << "no temporary file left";
 
     EXPECT_FALSE(WriteGuardExecutable(m_context.paths, m_root / "nowhere"));
+}
+
+// A companion written on a full disk (a file size limit stands in for it) leaves no partial copy behind
+// and is told to the user; one left by a start that died is removed at the next.
+TEST_F(CompanionsTest, ACompanionWriteThatFailsLeavesNoTemporaryFileAndIsTold)
+{
+    const std::string guard = GuardExecutable(m_context.paths);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        FileProblems problems;
+        const bool written = WriteGuardExecutable(m_context.paths, BUILD_DIR, &problems);
+        const auto told = problems.reported();
+        ::_exit(!written && told.size() == 1 && told.front().file == guard && told.front().isWrite() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed write is reported and told";
+    std::vector<std::string> left;
+    for (const auto &entry : fs::directory_iterator(m_context.paths.binDir))
+        if (entry.path().filename().string().starts_with(CompanionNames::Guard))
+            left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+
+    // What a start that died part way left: removed, and nothing else.
+    for (const std::string &name : {guard + ".new31337", MusicPlayerExecutable(m_context.paths) + ".new7-a1b2c3",
+                                   guard + ".backup"})
+        ASSERT_TRUE(FileBytes::write(name, "partial"));
+    RemoveInterruptedCompanionWrites(m_context.paths);
+    EXPECT_FALSE(fs::exists(guard + ".new31337"));
+    EXPECT_FALSE(fs::exists(MusicPlayerExecutable(m_context.paths) + ".new7-a1b2c3"));
+    EXPECT_TRUE(fs::exists(guard + ".backup")) << "not one of ours";
 }
 
 TEST_F(CompanionsTest, StartMusicPlayer)

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fileproblems.h"
+
+#include "../support/asnobody.h"
+
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -177,11 +182,134 @@ TEST_F(DiaryTest, ADamagedDiaryThatCannotBeMovedIsNeverOverwritten)
     DiaryState state = start("2024年05月06日");
     fs::permissions(m_dir, fs::perms::owner_all);
     EXPECT_EQ(bytes(), "{\"日记\":[");
-    EXPECT_EQ(DiaryEntryCount(state), 0);
+    EXPECT_TRUE(state.inMemory);
+    EXPECT_EQ(DiaryEntryCount(state), 2) << "a new diary in memory for the run";
     const DiaryPage page = OpenLastPage(state);
-    EXPECT_EQ(page.mainLine, "");
-    EXPECT_FALSE(page.previousVisible) << "no paging off the entries";
+    EXPECT_EQ(page.mainLine, StoryLine(2));
     EXPECT_FALSE(page.nextVisible);
+}
+
+} // namespace
+
+namespace {
+
+// Five days of use, as the user's diary before this start.
+std::string usersDiary()
+{
+    JsonDoc doc;
+    doc.NewDocument();
+    for (int i = 0; i < 5; ++i) {
+        const std::string entry = "日记/" + std::to_string(i) + "/";
+        doc.SetTextAt(TextCodec::utf8ToGbk(entry + "日期"), TextCodec::utf8ToGbk("2024年01月0" + std::to_string(i + 1) + "日"));
+        doc.SetTextAt(TextCodec::utf8ToGbk(entry + "主线"), TextCodec::utf8ToGbk(StoryLine(i + 1)));
+        doc.SetTextAt(TextCodec::utf8ToGbk(entry + "日常"), TextCodec::utf8ToGbk("第" + std::to_string(i + 1) + "天"));
+    }
+    return doc.Serialise(JsonDoc::DoubleByteMode);
+}
+
+const char *kindName(FileProblem::Kind kind)
+{
+    switch (kind) {
+    case FileProblem::Kind::CannotRead: return "CannotRead";
+    case FileProblem::Kind::NotAFile: return "NotAFile";
+    case FileProblem::Kind::TooLarge: return "TooLarge";
+    case FileProblem::Kind::WrongShape: return "WrongShape";
+    case FileProblem::Kind::ReadOnly: return "ReadOnly";
+    default: return "a write";
+    }
+}
+
+// A diary that is there but cannot be read or added to, started as the unprivileged user nobody (root
+// reads anything): never written over, every byte kept (moved aside, or left where it is), the user told.
+TEST_F(DiaryTest, ADiaryThatCannotBeReadIsKeptAsideOrLeftAloneNeverOverwritten)
+{
+    if (!asnobody::canSwitchUser())
+        GTEST_SKIP() << "needs root to start the diary as another user";
+    const auto g = [](const std::string &s) { return TextCodec::utf8ToGbk(s); };
+    struct Case {
+        const char *what;
+        bool folderOurs;
+        std::function<void(const std::string &)> make;
+        const char *problem; // "" for none
+        const char *where;   // "aside", "left", "written"
+        int entries;         // the diary the run holds
+    };
+    const auto plain = [](const std::string &content, mode_t mode, bool nobodys) {
+        return [content, mode, nobodys](const std::string &path) {
+            ASSERT_TRUE(FileBytes::write(path, content));
+            if (nobodys)
+                asnobody::giveToNobody(path);
+            ::chmod(path.c_str(), mode);
+        };
+    };
+    const Case cases[] = {
+        {"mode 000", true, plain(usersDiary(), 0, true), "CannotRead", "aside", 2},
+        {"root's, mode 600 (after a sudo run)", true, plain(usersDiary(), 0600, false), "CannotRead", "aside", 2},
+        {"root's, mode 600, in root's folder", false, plain(usersDiary(), 0600, false), "CannotRead", "left", 2},
+        {"entries an object", true, plain(g("{\"日记\":{\"0\":{\"日期\":\"x\"}},\"主线下标\":1}"), 0644, true),
+         "WrongShape", "aside", 2},
+        {"entries a list of numbers", true, plain(g("{\"日记\":[1,2,3]}"), 0644, true), "WrongShape", "aside", 2},
+        {"entries an object, in root's folder", false, plain(g("{\"日记\":{}}"), 0644, false), "WrongShape", "left", 2},
+        {"a FIFO", true, [](const std::string &p) { ::mkfifo(p.c_str(), 0666); }, "NotAFile", "aside", 2},
+        {"a link to /dev/zero", true, [](const std::string &p) { fs::create_symlink("/dev/zero", p); }, "NotAFile",
+         "aside", 2},
+        {"50 MB", true,
+         [&](const std::string &p) {
+             plain(usersDiary(), 0644, true)(p);
+             fs::resize_file(p, 50u << 20);
+         },
+         "TooLarge", "aside", 2},
+        {"read-only (mode 444)", true, plain(usersDiary(), 0444, true), "ReadOnly", "left", 6},
+        {"readable and writable", true, plain(usersDiary(), 0644, true), "", "written", 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        fs::permissions(m_dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        if (c.folderOurs)
+            asnobody::giveToNobody(m_dir);
+        c.make(file());
+        struct stat before {};
+        ASSERT_EQ(::lstat(file().c_str(), &before), 0);
+        const std::string beforeBytes = S_ISREG(before.st_mode) ? FileBytes::read(file()).value_or("") : "";
+
+        const std::string answer = asnobody::run([&] {
+            FileProblems problems;
+            DiaryState state;
+            state.problems = &problems;
+            DiarySetUp(state, m_dir.string(), "2024年05月06日");
+            std::string told;
+            for (const FileProblem &p : problems.reported())
+                told += std::string(kindName(p.kind)) + (p.keptAside.empty() ? "" : " aside") + ";";
+            return std::to_string(DiaryEntryCount(state)) + "|" + OpenLastPage(state).date + "|" + told;
+        });
+        const std::string told =
+            *c.problem ? std::string(c.problem) + (std::string(c.where) == "aside" ? " aside;" : ";") : "";
+        EXPECT_EQ(answer, std::to_string(c.entries) + "|2024年05月06日|" + told);
+
+        std::vector<fs::path> aside;
+        for (const auto &item : fs::directory_iterator(m_dir))
+            if (item.path().filename().string().starts_with("日记.损坏-"))
+                aside.push_back(item.path());
+        struct stat after {};
+        if (std::string(c.where) == "aside") {
+            ASSERT_EQ(aside.size(), 1u);
+            ASSERT_EQ(::lstat(aside.front().c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the very file, moved";
+            EXPECT_EQ(S_ISREG(after.st_mode) ? FileBytes::read(aside.front().string()).value_or("") : "", beforeBytes);
+            EXPECT_EQ(count(), 2) << "a new diary beside it";
+        } else {
+            EXPECT_TRUE(aside.empty());
+            ASSERT_EQ(::lstat(file().c_str(), &after), 0);
+            if (std::string(c.where) == "left") {
+                EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+                EXPECT_EQ(FileBytes::read(file()), beforeBytes) << "not written";
+            } else {
+                EXPECT_EQ(count(), 6);
+            }
+        }
+    }
 }
 
 } // namespace
