@@ -110,6 +110,23 @@ TEST_F(StartupTest, ASecondCopyShowingItsWarningEndsOnTerminationSignals)
     }
 }
 
+// The box that says the run directory cannot be used (its name holds a line break) ends on SIGTERM too.
+TEST_F(StartupTest, TheRunDirectoryBoxEndsOnTermination)
+{
+    const fs::path folder = m_root / "换\n行";
+    fs::create_directories(folder);
+    fs::copy_file(DESKPET_EXE, folder / "deskpet");
+    m_program.setProcessEnvironment(m_env);
+    m_program.start(QString::fromStdString((folder / "deskpet").string()), {});
+    ASSERT_TRUE(m_program.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return !run("xdotool", {"search", "--onlyvisible", "--name", "^deskpet$"}, 3000).empty(); }))
+        << "the box shows";
+    m_program.terminate();
+    ASSERT_TRUE(m_program.waitForFinished(5000)) << "it ends without the box being answered";
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_program.exitCode(), 1);
+}
+
 // Without an X display to open (none named, no server at the one named, a remote one that refuses), the
 // program says so in its own words, naming the display it tried, and ends with status 1.
 TEST(NoDisplay, SaysItNeedsAnX11DisplayAndEndsWithStatus1)
