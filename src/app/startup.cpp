@@ -12,6 +12,7 @@
 #include "config/writebehindstore.h"
 #include "core/fileproblems.h"
 #include "platform/filebytes.h"
+#include "platform/gui/displaycheck.h"
 #include "platform/gui/singleinstance.h"
 #include "platform/quitsignals.h"
 #include "platform/userdirs.h"
@@ -31,12 +32,23 @@ constexpr const char *InstanceName = "ZQV76401341zc";
 // More clones than this at start is a typing mistake rather than a crowd.
 constexpr int MaxStartClones = 5000;
 
-void showSecondCopyWarning()
+// Shows a box at start, before the event loop runs, until the user closes it or the process is asked to
+// end. Returns false when it was asked to end (then or before), so the caller ends too.
+bool showUnlessTerminated(QMessageBox &box)
+{
+    if (TerminationRequested())
+        return false;
+    const OnTerminationSignal closeBox([&box] { box.reject(); });
+    box.exec();
+    return !TerminationRequested();
+}
+
+bool showSecondCopyWarning()
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("友情提醒:"), QStringLiteral("已经有一个桌宠了哦,请勿重复运行"),
                     QMessageBox::Ok);
     FitMessageBox(box);
-    box.exec();
+    return showUnlessTerminated(box);
 }
 
 bool prepareFiles(AppContext &context, ConfigStore &file, SettingsStore &config)
@@ -49,7 +61,7 @@ bool prepareFiles(AppContext &context, ConfigStore &file, SettingsStore &config)
         QMessageBox box(QMessageBox::Critical, QStringLiteral("deskpet"), QString::fromStdString(problem),
                         QMessageBox::Ok);
         FitMessageBox(box);
-        box.exec();
+        showUnlessTerminated(box);
         return false;
     }
     FillAppPaths(context.paths, runDir);
@@ -103,6 +115,13 @@ int RunProgram(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
         std::fprintf(stderr, "deskpet: Wayland session: running through XWayland (QT_QPA_PLATFORM=xcb)\n");
     }
+    // Without its display the toolkit would abort the process with advice to reinstall.
+    if (UsesX11Display(argc, argv)) {
+        if (const DisplayCheck display = CheckX11Display(DisplayToOpen(argc, argv)); !display.usable) {
+            std::fprintf(stderr, "deskpet: %s\n", display.problem.c_str());
+            return 1;
+        }
+    }
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     QCommandLineParser parser;
@@ -148,8 +167,8 @@ int RunProgram(int argc, char **argv)
     case SingleInstance::Claim::Sole:
         break;
     case SingleInstance::Claim::AnotherRuns:
-        showSecondCopyWarning();
-        instance.askRunningCopyToRaise();
+        if (showSecondCopyWarning())
+            instance.askRunningCopyToRaise();
         return 0;
     case SingleInstance::Claim::Unavailable:
         // Nothing says another copy runs: better two pets than none.
@@ -164,7 +183,8 @@ int RunProgram(int argc, char **argv)
     MainWindow window(*context, options);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &MainWindow::raiseForSecondCopy);
     window.show();
-    const int code = app.exec();
+    // A quit asked for while the window was made finds no event loop to end; it ends the program here.
+    const int code = TerminationRequested() ? 0 : app.exec();
     // Ended through its own exit: a guard that sees it go must not bring it back.
     RecordIntendedEnd(context->paths);
     return code;

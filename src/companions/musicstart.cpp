@@ -2,12 +2,12 @@
 
 #include "core/appcontext.h"
 #include "companions/companionfiles.h"
-#include "companions/companionnames.h"
 #include "platform/processes.h"
 
 MusicStartResult StartMusicPlayer(const AppContext &context, const std::string &executableDir)
 {
-    if (ProcessExists(CompanionNames::MusicPlayer))
+    // Ours is the player in this run directory; another copy of the program may run one of its own.
+    if (!FindProcessesByExecutable(MusicPlayerExecutable(context.paths)).empty())
         return {MusicStartResult::Outcome::AlreadyRunning, {}};
     WriteMusicPlayerIfMissing(context.paths, executableDir, context.problems);
     if (context.config)

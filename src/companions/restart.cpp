@@ -45,9 +45,12 @@ bool RestartProgram(const AppPaths &paths, int count)
     std::error_code ec;
     if (executable.empty() || !std::filesystem::is_regular_file(executable, ec))
         return false;
-    RecordIntendedEnd(paths);
+    // The helper waits for this process to end, so the record still comes before the end the guard sees;
+    // written only once the helper runs, since a pet that stays must not leave a record that would make the
+    // guard take a later crash for an intended end.
     if (!StartRestartHelper(executable, paths.runDir, static_cast<ProcessId>(::getpid()), count))
         return false;
+    RecordIntendedEnd(paths);
     TerminateProcessById(0, true);
     return false; // not reached
 }

@@ -14,8 +14,9 @@ struct AppPaths;
 bool StartRestartHelper(const std::string &executable, const std::string &workingDir, ProcessId oldProcess,
                         int count);
 
-// Restarts the program: when this process's executable is still found under its start-time name, records
-// an intended end for the guard, starts the helper above for it (working folder: the run directory) and
-// ends this process at once with exit code 0. Returns (false) only when the executable is gone or the
-// helper could not be started; the program then keeps running. The guard is not touched.
+// Restarts the program: when this process's executable is still found under its start-time name, starts
+// the helper above for it (working folder: the run directory), then records an intended end for the guard
+// and ends this process at once with exit code 0. Returns (false) only when the executable is gone or the
+// helper could not be started; the program then keeps running, with no record of an intended end. The
+// guard is not touched.
 bool RestartProgram(const AppPaths &paths, int count = 0);

@@ -5,20 +5,21 @@
 #include <string_view>
 #include <vector>
 
-// Finding, starting and ending processes by their executable's file name.
-// A process's image name is the file name of its executable (no folder); processes whose executable
-// cannot be read (other users', kernel threads) are not seen.
+// Finding, starting and ending processes.
+// A process is told by the path of its executable; its image name is that path's file name (no folder).
+// Processes whose executable cannot be read (other users', kernel threads) are not seen.
 
 // Process id; 0 means no process.
 using ProcessId = std::uint32_t;
 
-// Whether a process with this image name runs; names compare without regard to letter case.
-bool ProcessExists(std::string_view name);
-// Id of the first process, in ascending id order, whose image name equals name without regard to letter
-// case; 0 when there is none. An executable that was deleted or replaced while running still counts under
-// its file name.
-ProcessId FindProcessByName(std::string_view name);
-// Ids of all processes with this image name, ascending.
+// Ids of the processes running the executable file at path, ascending: the same file path as the system
+// resolves it (links in it followed). An executable that was deleted or replaced while running still counts
+// under its path. A name alone never tells a program's own companion from the same program started from
+// another folder, so this is how a program finds the processes it acts on.
+std::vector<ProcessId> FindProcessesByExecutable(const std::string &path);
+// Ids of all processes with this image name, compared without regard to letter case, ascending; copies
+// from every folder. An executable that was deleted or replaced while running still counts under its file
+// name.
 std::vector<ProcessId> FindProcessesByName(std::string_view name);
 // Full path of a running process's executable (without the " (deleted)" mark of a replaced file), and the
 // image name, its last part; empty when the process is gone or cannot be read.

@@ -46,7 +46,7 @@ protected:
     {
         if (m_guard)
             TerminateProcessById(m_guard, false);
-        killAllNamed(m_petName);
+        killAllNamed(m_petName, m_root.path());
     }
 
     ProcessId startPet() { return StartDetached(m_pet, {}, m_runDir.string()); }
@@ -166,15 +166,68 @@ TEST_F(GuardTest, ACopyFromAnotherFolderIsNotTakenForThePet)
     FileBytes::write(m_root / "别处/quit", "");
 }
 
-TEST_F(GuardTest, OneGuardPerUser)
+// A copy of the program in another folder watched by its own guard, and ours beside it. Only a second
+// guard from our own binDir leaves at once.
+TEST_F(GuardTest, OneGuardPerRunDirectory)
 {
+    const fs::path otherRun = m_root.path() / "另一个 目录";
+    const AppPaths other = CompanionTestPaths(otherRun);
+    const std::string otherPet = copyProgram(GUARD_TEST_PET, otherRun, m_petName);
+    ASSERT_TRUE(WriteGuardExecutable(other, BUILD_DIR));
+    ConfigStore(other.configFile).WriteSetting("主目录", other.binDir);
+    ConfigStore(other.configFile).WriteSetting("进程名", m_petName);
+    const ProcessId otherId = StartDetached(otherPet, {}, otherRun.string());
+    ASSERT_TRUE(waitFor([&] { return lines((otherRun / "starts.log").string()).size() == 1; }));
+    const ProcessId otherGuard = StartDetached(GuardExecutable(other), {}, other.binDir);
+    ASSERT_NE(otherGuard, 0u);
+
     startPet();
     ASSERT_NE(waitForStart(1), 0u);
     startGuard();
+    EXPECT_TRUE(ProcessAlive(m_guard)) << "ours runs beside the other copy's";
+    EXPECT_TRUE(ProcessAlive(otherGuard));
     const ProcessId second = StartDetached(GuardExecutable(m_paths), {}, m_paths.binDir);
     ASSERT_NE(second, 0u);
-    EXPECT_TRUE(WaitForProcessEnd(second, 3000));
+    EXPECT_TRUE(WaitForProcessEnd(second, 3000)) << "a second guard from our binDir leaves";
     EXPECT_TRUE(ProcessAlive(m_guard));
+
+    // Each guard brings back its own pet.
+    ::kill(static_cast<pid_t>(otherId), SIGKILL);
+    ::kill(static_cast<pid_t>(waitForStart(1)), SIGKILL);
+    EXPECT_NE(waitForStart(2), 0u);
+    EXPECT_TRUE(waitFor([&] { return lines((otherRun / "starts.log").string()).size() == 2; }));
+    TerminateProcessById(otherGuard, false);
+}
+
+// An installed pet runs from a folder that is not its run directory. It tells the guard its process id at
+// start; the guard watches that one, not the first process of the same name (another copy's, started
+// earlier), and starts it again from where it was.
+TEST_F(GuardTest, WatchesThePetThatAnnouncedItselfThoughOthersHaveItsName)
+{
+    const fs::path elsewhere = m_root.path() / "别处";
+    const std::string stranger = copyProgram(GUARD_TEST_PET, elsewhere, m_petName);
+    const ProcessId strangerId = StartDetached(stranger, {}, elsewhere.string());
+    ASSERT_TRUE(waitFor([&] { return lines((elsewhere / "starts.log").string()).size() == 1; }));
+    const fs::path installed = m_root.path() / "安装";
+    const std::string pet = copyProgram(GUARD_TEST_PET, installed, m_petName);
+    const ProcessId ours = StartDetached(pet, {}, installed.string());
+    ASSERT_TRUE(waitFor([&] { return lines((installed / "starts.log").string()).size() == 1; }));
+    ASSERT_LT(strangerId, ours);
+
+    m_guard = StartDetached(GuardExecutable(m_paths), {CompanionNames::GuardPetOption, std::to_string(ours)},
+                            m_paths.binDir);
+    ASSERT_NE(m_guard, 0u);
+    std::this_thread::sleep_for(1s);
+    ::kill(static_cast<pid_t>(ours), SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return lines((installed / "starts.log").string()).size() == 2; }))
+        << "ours is started again";
+    const auto next = static_cast<ProcessId>(std::stoul(lines((installed / "starts.log").string()).at(1)));
+    EXPECT_EQ(ProcessExecutable(next), pet);
+    EXPECT_EQ(ProcessWorkingDir(next), installed.string());
+    EXPECT_TRUE(ProcessAlive(strangerId));
+    EXPECT_EQ(lines((elsewhere / "starts.log").string()).size(), 1u);
+    FileBytes::write((elsewhere / "quit").string(), "");
+    FileBytes::write((installed / "quit").string(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Companions, GuardFindingTest, ::testing::Values(FoundThrough::ConfigFile, FoundThrough::LaunchRecord),

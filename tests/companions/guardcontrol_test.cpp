@@ -27,13 +27,11 @@ protected:
         m_config.setPath(m_context.paths.configFile);
         m_context.config = &m_config;
         ::setenv("XDG_RUNTIME_DIR", m_root.path().c_str(), 1);
-        ASSERT_FALSE(ProcessExists(CompanionNames::Guard)) << "a guard of someone else runs on this machine";
-        ASSERT_FALSE(ProcessExists(CompanionNames::MusicPlayer)) << "a music player runs on this machine";
     }
     void TearDown() override
     {
-        killAllNamed(CompanionNames::Guard);
-        killAllNamed(CompanionNames::MusicPlayer);
+        killAllNamed(CompanionNames::Guard, m_root.path());
+        killAllNamed(CompanionNames::MusicPlayer, m_root.path());
     }
 
     // A program that runs for a minute under name, from its own folder or from dir.
@@ -52,24 +50,27 @@ protected:
     AppContext m_context;
 };
 
-TEST_F(CompanionsTest, StartGuardWithAGuardRunningStartsNone)
+TEST_F(CompanionsTest, StartGuardWithOurGuardRunningStartsNone)
 {
-    const ProcessId running = runStandIn(CompanionNames::Guard);
+    const ProcessId running = runStandIn(CompanionNames::Guard, m_context.paths.binDir);
     StartGuard(m_context);
     EXPECT_EQ(m_context.settings.guardEnabled, 1);
     EXPECT_EQ(m_config.ReadSetting("桌宠守护"), "1");
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(FindProcessesByName(CompanionNames::Guard), std::vector<ProcessId>{running});
+    EXPECT_EQ(FindProcessesByExecutable(GuardExecutable(m_context.paths)), std::vector<ProcessId>{running});
 }
 
 TEST_F(CompanionsTest, StartGuardStartsTheGuardFromBinDirAndStopGuardEndsIt)
 {
     ASSERT_TRUE(WriteGuardExecutable(m_context.paths, BUILD_DIR));
     StartGuard(m_context);
-    ProcessId guard = 0;
-    ASSERT_TRUE(waitFor([&] { return (guard = FindProcessByName(CompanionNames::Guard)) != 0; }, 3s));
-    EXPECT_EQ(ProcessExecutable(guard), GuardExecutable(m_context.paths));
+    std::vector<ProcessId> guards;
+    ASSERT_TRUE(waitFor([&] { return (guards = FindProcessesByExecutable(GuardExecutable(m_context.paths))).size() == 1; }, 3s));
+    const ProcessId guard = guards.front();
     EXPECT_NE(::getsid(static_cast<pid_t>(guard)), ::getsid(0)) << "it outlives the pet's session";
+    EXPECT_EQ(FileBytes::read("/proc/" + std::to_string(guard) + "/cmdline").value_or("").substr(GuardExecutable(m_context.paths).size() + 1),
+              std::string("--pet") + '\0' + std::to_string(::getpid()) + '\0')
+        << "it is told which process to watch";
 
     StopGuard(m_context);
     EXPECT_FALSE(ProcessAlive(guard));
@@ -96,10 +97,30 @@ TEST_F(CompanionsTest, StopGuardWithNoneRunningChangesOnlyTheSetting)
     TerminateProcessById(bystander, false);
 }
 
+// Another copy of the program, in another folder, with its guard running: a guard of the same name that is
+// not ours. Ours still starts, and only ours is ended.
+TEST_F(CompanionsTest, AnotherCopysGuardIsNeitherTakenForOursNorEnded)
+{
+    const ProcessId theirs = runStandIn(CompanionNames::Guard, m_root / "另一个桌宠/bin");
+    ASSERT_TRUE(WriteGuardExecutable(m_context.paths, BUILD_DIR));
+    const std::string ours = GuardExecutable(m_context.paths);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "switched off" : "ended for an exit");
+        StartGuard(m_context);
+        ASSERT_TRUE(waitFor([&] { return FindProcessesByExecutable(ours).size() == 1; }, 3s)) << "ours starts";
+        if (round == 0)
+            StopGuard(m_context);
+        else
+            StopGuardForExit(m_context.paths);
+        EXPECT_TRUE(waitFor([&] { return FindProcessesByExecutable(ours).empty(); }, 3s)) << "ours ends";
+        EXPECT_TRUE(ProcessAlive(theirs)) << "theirs runs on";
+    }
+}
+
 TEST_F(CompanionsTest, StopGuardForExitRecordsTheEndAndEndsTheGuardButKeepsTheSwitch)
 {
     m_config.WriteSetting("桌宠守护", "1");
-    const ProcessId guard = runStandIn(CompanionNames::Guard);
+    const ProcessId guard = runStandIn(CompanionNames::Guard, m_context.paths.binDir);
     StopGuardForExit(m_context.paths);
     EXPECT_FALSE(ProcessAlive(guard));
     EXPECT_EQ(m_config.ReadSetting("桌宠守护"), "1");
@@ -115,7 +136,7 @@ TEST_F(CompanionsTest, TheGuardFileIsReplacedAtEveryStartEvenWhileItRuns)
     EXPECT_EQ(FileBytes::read(target), FileBytes::read(std::string(BUILD_DIR) + "/" + CompanionNames::Guard));
     EXPECT_TRUE((fs::status(target).permissions() & fs::perms::owner_exec) != fs::perms::none);
     EXPECT_TRUE(ProcessAlive(running)) << "the running copy keeps its image";
-    EXPECT_EQ(FindProcessByName(CompanionNames::Guard), running);
+    EXPECT_EQ(FindProcessesByExecutable(target), std::vector<ProcessId>{running}) << "and still counts as ours";
     for (const auto &entry : fs::directory_iterator(m_context.paths.binDir))
         EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << "no temporary file left";
 
@@ -183,11 +204,21 @@ TEST_F(CompanionsTest, StartMusicPlayer)
     EXPECT_EQ(result.outcome, MusicStartResult::Outcome::Started);
     EXPECT_EQ(FileBytes::read(musicExe), FileBytes::read("/bin/true"));
 
-    // One runs already: none is started.
-    const ProcessId running = runStandIn(CompanionNames::MusicPlayer);
+    // Another copy of the program runs its player: ours is started all the same.
+    const ProcessId theirs = runStandIn(CompanionNames::MusicPlayer, m_root / "另一个桌宠/bin");
+    fs::remove(m_context.paths.binDir + "/ran");
+    FileBytes::write(musicExe, "#!/bin/sh\necho ran > \"$(dirname \"$0\")/ran\"\n");
+    result = StartMusicPlayer(m_context, exeDir.string());
+    EXPECT_EQ(result.outcome, MusicStartResult::Outcome::Started);
+    EXPECT_TRUE(waitFor([&] { return fs::exists(m_context.paths.binDir + "/ran"); }));
+    EXPECT_TRUE(ProcessAlive(theirs));
+
+    // Ours runs already: none is started.
+    const ProcessId running = runStandIn(CompanionNames::MusicPlayer, m_context.paths.binDir);
     result = StartMusicPlayer(m_context, exeDir.string());
     EXPECT_EQ(result.outcome, MusicStartResult::Outcome::AlreadyRunning);
-    EXPECT_EQ(FindProcessesByName(CompanionNames::MusicPlayer), std::vector<ProcessId>{running});
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(FindProcessesByExecutable(musicExe), std::vector<ProcessId>{running});
 }
 
 } // namespace

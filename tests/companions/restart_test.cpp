@@ -30,7 +30,7 @@ protected:
     void TearDown() override
     {
         FileBytes::write((m_runDir / "quit").string(), "");
-        killAllNamed(m_name);
+        killAllNamed(m_name, m_root.path());
     }
     std::vector<std::string> log() const { return lines((m_runDir / "log").string()); }
 
@@ -62,17 +62,26 @@ TEST_F(RestartTest, TheNewCopyStartsFromTheRunDirectoryOnceTheOldOneHasEnded)
         << "the guard is told that the old copy ended on purpose";
 }
 
-TEST_F(RestartTest, NothingHappensWhenTheExecutableIsGone)
+// The executable is gone, or the helper cannot start (the run directory was moved away): the program runs
+// on, and leaves no record that would make the guard take a later crash for an intended end.
+TEST_F(RestartTest, NothingHappensWhenTheRestartCannotStart)
 {
-    FileBytes::write((m_runDir / "mode").string(), "gone");
-    m_first.start(QString::fromStdString(m_exe), {});
-    ASSERT_TRUE(m_first.waitForFinished(10000));
-    EXPECT_EQ(m_first.exitCode(), 0);
-    const std::vector<std::string> entries = log();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[1], "kept") << "RestartProgram returned and the program went on";
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(log().size(), 2u);
+    for (const char *mode : {"gone", "moved"}) {
+        SCOPED_TRACE(mode);
+        fs::remove(m_runDir / "log");
+        FileBytes::write((m_runDir / "mode").string(), mode);
+        m_first.start(QString::fromStdString(m_exe), {});
+        ASSERT_TRUE(m_first.waitForFinished(10000));
+        EXPECT_EQ(m_first.exitCode(), 0);
+        const std::vector<std::string> entries = log();
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[1], "kept") << "RestartProgram returned and the program went on";
+        EXPECT_FALSE(fs::exists(m_runDir / "bin" / CompanionNames::IntendedEndFile)) << "no record of an intended end";
+        std::this_thread::sleep_for(500ms);
+        EXPECT_EQ(log().size(), 2u);
+        if (!fs::exists(m_exe))
+            copyProgram(RESTART_TEST_PET, m_runDir, m_name);
+    }
 }
 
 } // namespace

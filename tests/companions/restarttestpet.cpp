@@ -1,7 +1,8 @@
 // Stands in for the pet that restarts itself. It holds the same kind of single-instance lock as the pet;
 // a copy that finds it taken writes "busy" to "log" beside the program and ends. Otherwise it appends its
 // process id; the first copy then calls RestartProgram (with "gone" in the file "mode" it deletes its own
-// executable first and writes "kept" when the call returns), later copies run until a file "quit" appears.
+// executable first, with "moved" it names a run directory that is no more, so the helper cannot start
+// there; it writes "kept" when the call returns), later copies run until a file "quit" appears.
 
 #include "companionpaths.h"
 #include "companions/restart.h"
@@ -29,9 +30,12 @@ int main(int argc, char **argv)
     const bool first = !std::filesystem::exists(log);
     std::ofstream(log, std::ios::app) << ::getpid() << "\n";
     if (first) {
-        const AppPaths paths = CompanionTestPaths(dir);
-        if (FileBytes::read(dir + "/mode").value_or("") == "gone")
+        AppPaths paths = CompanionTestPaths(dir);
+        const std::string mode = FileBytes::read(dir + "/mode").value_or("");
+        if (mode == "gone")
             std::filesystem::remove(QCoreApplication::applicationFilePath().toStdString());
+        if (mode == "moved")
+            paths.runDir = dir + "/已移走";
         RestartProgram(paths, 1);
         std::ofstream(log, std::ios::app) << "kept\n";
         return 0;

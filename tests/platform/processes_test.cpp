@@ -46,25 +46,44 @@ TEST(Processes, FindsAProcessByItsImageNameWithoutRegardToCase)
         {"Sleeper", 0},
         {"", 0},
     };
-    for (const Case &c : cases) {
-        EXPECT_EQ(FindProcessByName(c.asked), c.expected) << c.asked;
-        EXPECT_EQ(ProcessExists(c.asked), c.expected != 0) << c.asked;
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(FindProcessesByName(c.asked), c.expected ? std::vector<ProcessId>{c.expected} : std::vector<ProcessId>{})
+            << c.asked;
     EXPECT_EQ(ProcessExecutable(chinese.pid()), (dir.path() / "二 号" / ("桌宠 测试_守护" + tag)).string());
 }
 
-TEST(Processes, TheLowestIdWinsAndAReplacedExecutableKeepsItsName)
+// Two copies of a program of the same name in different folders: each is found by its own executable
+// only, also through a linked folder and after its file was replaced or deleted under it.
+TEST(Processes, CopiesOfTheSameNameAreToldApartByTheirExecutable)
 {
     TempDir dir("procs");
     const std::string name = "Twin" + std::to_string(::getpid());
-    NamedSleeper a(dir.path(), name), b(dir.path() / "other", name);
-    EXPECT_EQ(FindProcessByName(name), std::min(a.pid(), b.pid()));
-    EXPECT_EQ(FindProcessesByName(name).size(), 2u);
+    NamedSleeper a(dir.path() / "一", name), b(dir.path() / "二 号", name);
+    const fs::path aExe = dir.path() / "一" / name, bExe = dir.path() / "二 号" / name;
+    EXPECT_EQ(FindProcessesByName(name), (std::vector<ProcessId>{std::min(a.pid(), b.pid()), std::max(a.pid(), b.pid())}))
+        << "by name, both";
+    fs::create_directory_symlink(dir.path() / "二 号", dir.path() / "链接");
+    const struct {
+        fs::path asked;
+        std::vector<ProcessId> expected;
+    } cases[] = {
+        {aExe, {a.pid()}},
+        {bExe, {b.pid()}},
+        {dir.path() / "链接" / name, {b.pid()}},
+        {dir.path() / "一" / "." / name, {a.pid()}},
+        {dir.path() / name, {}},
+        {dir.path() / "一", {}},
+        {"", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FindProcessesByExecutable(c.asked.string()), c.expected) << c.asked;
 
-    // Replacing the file under a running program (as the pet does with the guard at every start).
-    fs::remove(dir.path() / name);
-    copyProgram("/bin/sleep", dir.path(), name);
-    EXPECT_EQ(FindProcessesByName(name).size(), 2u);
+    // Replaced under the running program (as the pet does with the guard at every start), or deleted.
+    fs::remove(aExe);
+    copyProgram("/bin/sleep", aExe.parent_path(), name);
+    fs::remove(bExe);
+    EXPECT_EQ(FindProcessesByExecutable(aExe.string()), std::vector<ProcessId>{a.pid()});
+    EXPECT_EQ(FindProcessesByExecutable(bExe.string()), std::vector<ProcessId>{b.pid()});
     EXPECT_EQ(ProcessImageName(a.pid()), name);
 }
 

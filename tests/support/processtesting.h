@@ -72,17 +72,20 @@ inline std::vector<std::string> lines(const std::string &path)
     return out;
 }
 
-// Kills every process running under name (programs a test started detached).
-inline void killAllNamed(const std::string &name)
+// Kills every process running under name from a file under dir (programs a test started detached); the
+// same name from elsewhere belongs to someone else.
+inline void killAllNamed(const std::string &name, const fs::path &dir)
 {
-    for (ProcessId id : FindProcessesByName(name))
-        ::kill(static_cast<pid_t>(id), SIGKILL);
-    waitFor([&] {
+    const auto ours = [&] {
+        std::vector<ProcessId> found;
         for (ProcessId id : FindProcessesByName(name))
-            if (ProcessAlive(id))
-                return false;
-        return true;
-    }, 3s);
+            if (ProcessAlive(id) && ProcessExecutable(id).starts_with(dir.string() + "/"))
+                found.push_back(id);
+        return found;
+    };
+    for (ProcessId id : ours())
+        ::kill(static_cast<pid_t>(id), SIGKILL);
+    waitFor([&] { return ours().empty(); }, 3s);
 }
 
 } // namespace processtest

@@ -32,26 +32,21 @@ std::string intendedEndFile(const GuardTarget &target)
 
 ProcessId FindPet(const GuardTarget &target)
 {
-    const std::vector<ProcessId> candidates = FindProcessesByName(target.name);
-    for (ProcessId id : candidates) {
-        if (ProcessExecutable(id) == target.executable && ProcessAlive(id))
-            return id;
-    }
-    if (target.executableSeen)
-        return 0;
-    for (ProcessId id : candidates) {
+    for (ProcessId id : FindProcessesByExecutable(target.executable))
         if (ProcessAlive(id))
             return id;
-    }
     return 0;
+}
+
+ProcessId AnnouncedPet(const GuardTarget &target, ProcessId announced)
+{
+    return announced != 0 && ProcessAlive(announced) && ProcessImageName(announced) == target.name ? announced : 0;
 }
 
 void AdoptRunningPet(GuardTarget &target, ProcessId pet)
 {
-    if (std::string exe = ProcessExecutable(pet); !exe.empty()) {
+    if (std::string exe = ProcessExecutable(pet); !exe.empty())
         target.executable = std::move(exe);
-        target.executableSeen = true;
-    }
     if (std::string dir = ProcessWorkingDir(pet); !dir.empty())
         target.workingDir = std::move(dir);
     // A record left for this id by an earlier process that had it does not speak for this one.
@@ -69,9 +64,11 @@ bool EndedOnPurpose(const GuardTarget &target, ProcessId pet)
     return true;
 }
 
-int RunGuard(GuardTarget target, const GuardTiming &timing)
+int RunGuard(GuardTarget target, const GuardTiming &timing, ProcessId announced)
 {
-    ProcessId pet = waitForPet(target, timing.attachWait);
+    ProcessId pet = AnnouncedPet(target, announced);
+    if (pet == 0)
+        pet = waitForPet(target, timing.attachWait);
     if (pet == 0)
         return 0;
     AdoptRunningPet(target, pet);

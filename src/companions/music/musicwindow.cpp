@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPushButton>
@@ -23,6 +24,15 @@ void PrepareMediaBackend()
     // backend needs nothing beyond Qt Multimedia itself.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    // That backend (Qt 6.4's libffmpegmediaplugin) writes ">>>> listing codecs" with a plain qDebug when
+    // it starts; the player has no debug output of its own that this would hide. QT_LOGGING_RULES still
+    // brings it back for whoever wants it.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+}
+
+bool AudioOutputAvailable()
+{
+    return !QMediaDevices::audioOutputs().isEmpty() && !QMediaDevices::defaultAudioOutput().isNull();
 }
 
 MusicWindow::~MusicWindow()
@@ -57,8 +67,12 @@ MusicWindow::MusicWindow(const QString &folder, QWidget *parent)
     m_output->setVolume(0.5f);
     m_player->setAudioOutput(m_output);
     auto *devices = new QMediaDevices(this);
-    connect(devices, &QMediaDevices::audioOutputsChanged, this,
-            [this] { m_output->setDevice(QMediaDevices::defaultAudioOutput()); });
+    connect(devices, &QMediaDevices::audioOutputsChanged, this, [this] {
+        m_output->setDevice(QMediaDevices::defaultAudioOutput());
+        if (!AudioOutputAvailable())
+            m_player->stop(); // nothing to play into any more
+        updateCaptions();
+    });
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(previousButton);
@@ -97,6 +111,10 @@ MusicWindow::MusicWindow(const QString &folder, QWidget *parent)
 
 void MusicWindow::play()
 {
+    if (!AudioOutputAvailable()) {
+        updateCaptions();
+        return;
+    }
     const int row = m_list->currentRow() >= 0 ? m_list->currentRow() : 0;
     if (row == m_playingRow && m_player->playbackState() == QMediaPlayer::PausedState)
         m_player->play();
@@ -126,6 +144,13 @@ void MusicWindow::playRow(int row)
     if (row < 0 || row >= m_list->count())
         return;
     m_list->setCurrentRow(row);
+    // Without an output, Qt 6.4's FFmpeg backend fails to open its audio sink and its render thread then
+    // writes through the null device it got back: the player would crash. It says why it is silent instead.
+    if (!AudioOutputAvailable()) {
+        m_player->stop();
+        updateCaptions();
+        return;
+    }
     m_playingRow = row;
     // The file is opened here and handed over as a stream: Qt 6.4's FFmpeg backend cannot open a file
     // whose path has characters outside ASCII, such as the "音乐" folder itself.
@@ -149,6 +174,8 @@ void MusicWindow::updateCaptions()
     m_playPause->setEnabled(m_list->count() > 0);
     if (m_list->count() == 0)
         m_nowPlaying->setText(QStringLiteral("音乐文件夹里还没有歌曲"));
+    else if (!AudioOutputAvailable())
+        m_nowPlaying->setText(tr("没有可用的音频输出,无法播放"));
     else if (m_playingRow < 0 || m_player->playbackState() == QMediaPlayer::StoppedState)
         m_nowPlaying->setText(QStringLiteral("未在播放"));
     else

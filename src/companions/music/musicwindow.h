@@ -12,11 +12,15 @@ class QMediaPlayer;
 class QPushButton;
 class QSlider;
 
-// Chooses the media backend that works on our platform; call before the application object is made.
+// Chooses the media backend that works on our platform and quiets its debug output; call before the
+// application object is made.
 void PrepareMediaBackend();
+// Whether the system offers a sound output to play into (none without a sound server).
+bool AudioOutputAvailable();
 
 // The music player's one window: the audio files of a folder, play/pause, previous/next, a volume slider
-// and what is playing. It opens with the list and plays nothing until asked.
+// and what is playing. It opens with the list and plays nothing until asked. Without a sound output it
+// plays nothing and says so where the playing track is named.
 class MusicWindow : public QWidget {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -157,10 +158,21 @@ std::vector<ProcessId> FindProcessesByName(std::string_view name)
     return found;
 }
 
-ProcessId FindProcessByName(std::string_view name)
+std::vector<ProcessId> FindProcessesByExecutable(const std::string &path)
 {
-    const std::vector<ProcessId> found = FindProcessesByName(name);
-    return found.empty() ? 0 : found.front();
+    std::vector<ProcessId> found;
+    if (path.empty())
+        return found;
+    // The kernel shows a process's executable with every link resolved; so is the path asked for, as far
+    // as it exists (a file deleted under a running program exists no more).
+    std::error_code ec;
+    const std::string wanted = std::filesystem::weakly_canonical(path, ec).string();
+    if (ec)
+        return found;
+    for (ProcessId id : processIds())
+        if (ProcessExecutable(id) == wanted)
+            found.push_back(id);
+    return found;
 }
 
 bool WaitForProcessEnd(ProcessId id, int timeoutMs)
@@ -186,11 +198,6 @@ bool WaitForProcessEnd(ProcessId id, int timeoutMs)
     if (fd >= 0)
         ::close(fd);
     return ended;
-}
-
-bool ProcessExists(std::string_view name)
-{
-    return FindProcessByName(name) != 0;
 }
 
 bool TerminateProcessById(ProcessId id, bool own, int graceMs)
