@@ -100,6 +100,11 @@ void DiarySetUp(DiaryState &state, const std::string &binDir, const std::string 
     state.today = TextCodec::utf8ToGbk(todayUtf8);
     FileBytes::removeInterruptedWrites(state.path);
 
+    if (state.today.empty()) {
+        // No date to write under (a time no text can hold): show the diary as it is, add nothing.
+        LoadDiary(state);
+        return;
+    }
     std::optional<std::string> bytes = FileBytes::read(state.path);
     if (bytes && !readable(*bytes)) {
         if (!keepAside(state.path, now)) {

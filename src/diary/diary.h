@@ -30,7 +30,7 @@ struct DiaryPage {
 // rewritten with the same values on a day that has one). todayUtf8 is today's date as the diary
 // writes it ("2024年05月06日"). A file that cannot be read as a diary is kept aside as
 // "日记.损坏-<now as yyyyMMdd-HHmmss>.txt" and a new diary is started; when it cannot be moved it is left
-// untouched and nothing is written.
+// untouched and nothing is written. An empty todayUtf8 (no date to be had) writes nothing either.
 void DiarySetUp(DiaryState &state, const std::string &binDir, const std::string &todayUtf8,
                 std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
