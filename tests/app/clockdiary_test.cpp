@@ -149,7 +149,7 @@ TEST_F(ClockDiaryTest, OfflineTheLocalClockDatesTheDayAndTheFallbackTimeIsNeverS
     config.WriteSetting("时间源", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
     startAt("2024-05-06 15:00:00");
     EXPECT_TRUE(waitFor([&] { return lastSeen().starts_with("2024年05月06日15时00分"); }, 60s)) << lastSeen();
-    EXPECT_EQ(diaryBytes(), morning) << "no other entry, no story line used";
+    EXPECT_EQ(TextCodec::gbkToUtf8(diaryBytes()), TextCodec::gbkToUtf8(morning)) << "no other entry, no story line used";
 }
 
 TEST_F(ClockDiaryTest, APetCanBeDraggedWhileTheTimeSourceNeverAnswers)
