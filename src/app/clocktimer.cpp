@@ -4,6 +4,7 @@
 #include "config/settingkeys.h"
 #include "clock/absence.h"
 #include "clock/formatdatetime.h"
+#include "clock/keptnetworktime.h"
 #include "clock/lastseen.h"
 #include "clock/networktime.h"
 #include "clock/requestworker.h"
@@ -15,20 +16,18 @@
 
 namespace {
 
-// Request kinds: one of each may wait or run at a time.
-constexpr char LastSeenKind[] = "last seen";
+// Request kind of the weather: one may wait or run at a time.
 constexpr char WeatherKind[] = "weather";
-constexpr char CatchUpKind[] = "catch-up";
-constexpr char DiaryKind[] = "diary date";
 
 } // namespace
 
-ClockTimer::ClockTimer(AppContext &context, ClockWidget *widget, std::function<DateTime()> clock, QObject *parent)
+ClockTimer::ClockTimer(AppContext &context, ClockWidget *widget, std::function<DateTime()> clock,
+                       std::function<std::int64_t()> monotonicMs, QObject *parent)
     : QObject(parent), m_context(context), m_widget(widget)
 {
     m_timer.setObjectName(QStringLiteral("时钟1"));
     m_ticker = std::make_unique<TimerTicker>(
-        std::move(clock), [this] { return m_context.settings.hourlyChime.load() == 1; },
+        clock, [this] { return m_context.settings.hourlyChime.load() == 1; },
         [this] { return m_context.settings.hungerMode.load() == 1; },
         TimerTicker::Actions{[this](const DateTime &now) { hourlyAnnouncement(now); },
                              [this] { ChangeSatiety(m_context, -1); }, [this] { ChangeMood(m_context, 1, -1); },
@@ -36,6 +35,13 @@ ClockTimer::ClockTimer(AppContext &context, ClockWidget *widget, std::function<D
     // Results are queued to this object's thread; once it is gone Qt drops them.
     m_worker = std::make_unique<RequestWorker>([this](RequestWorker::Apply apply) {
         QMetaObject::invokeMethod(this, std::move(apply), Qt::QueuedConnection);
+    });
+    m_networkTime = std::make_unique<KeptNetworkTime>(
+        *m_worker, [this] { return TimeSourceUrl(*m_context.config); },
+        KeptNetworkTime::Clocks{std::move(monotonicMs), std::move(clock)});
+    m_networkTime->whenFirstSyncEnds([this] {
+        if (m_lastSeenWaiting)
+            saveLastSeen();
     });
     connect(&m_timer, &QTimer::timeout, this, &ClockTimer::TimerTick);
 }
@@ -53,47 +59,55 @@ void ClockTimer::start()
 
 void ClockTimer::TimerTick()
 {
+    m_networkTime->tick();
     m_ticker->TimerTick();
 }
 
 void ClockTimer::hourlyAnnouncement(const DateTime &now)
 {
-    const std::string host = WeatherServiceHost(*m_context.config), timeSource = TimeSourceUrl(*m_context.config);
+    const std::string host = WeatherServiceHost(*m_context.config);
+    const DateTime networkTime = m_networkTime->nowOrLocal();
     const int hour = now.hour;
-    m_worker->submit(WeatherKind, [this, host, timeSource, hour]() -> RequestWorker::Apply {
-        const WeatherReport report = GetWeatherReportFrom(host, timeSource);
+    m_worker->submit(WeatherKind, [this, host, networkTime, hour]() -> RequestWorker::Apply {
+        const WeatherReport report = GetWeatherReportAt(host, networkTime);
         return [this, hour, report] { m_widget->announce(hour, report, m_context.screen.screenWidth); };
     });
 }
 
 void ClockTimer::saveLastSeen()
 {
-    const std::string url = TimeSourceUrl(*m_context.config);
-    m_worker->submit(LastSeenKind, [this, url]() -> RequestWorker::Apply {
-        const DateTime t = NetworkTimeFrom(url);
-        return [this, t] { m_context.config->WriteAttribute(SettingKeys::LastTime, LastSeenText(t)); };
-    });
+    // Until the first answer the stored time stays as the last session left it, rather than taking the
+    // local clock for a moment and the network's time a second later.
+    m_lastSeenWaiting = !m_networkTime->firstSyncEnded();
+    if (m_lastSeenWaiting)
+        return;
+    // A time no text can hold is never stored: the last good one stays.
+    const std::string text = LastSeenText(m_networkTime->nowOrLocal());
+    if (!text.empty())
+        m_context.config->WriteAttribute(SettingKeys::LastTime, text);
 }
 
-void ClockTimer::catchUpSatiety(const DateTime &lastSeen, int satiety, std::function<void(int)> show)
+void ClockTimer::catchUpSatiety(const DateTime &lastSeen, int satiety)
 {
-    const std::string url = TimeSourceUrl(*m_context.config);
-    m_worker->submit(CatchUpKind, [url, lastSeen, satiety, show]() -> RequestWorker::Apply {
-        const int caughtUp = SatietyAfterAbsenceAt(lastSeen, satiety, NetworkTimeFrom(url));
-        return [show, caughtUp] { show(caughtUp); };
+    // The absence ends when the program started, however late the network time comes.
+    const std::int64_t startedAt = m_networkTime->monotonicNow();
+    m_networkTime->tick();
+    m_networkTime->whenSynced([this, lastSeen, satiety, startedAt] {
+        const std::optional<DateTime> started = m_networkTime->at(startedAt);
+        if (started)
+            ShowSatietyCaughtUp(m_context, satiety, SatietyAfterAbsenceAt(lastSeen, satiety, *started));
     });
 }
 
 void ClockTimer::setUpDiary(DiaryState &diary, std::function<void()> done)
 {
-    const std::string url = TimeSourceUrl(*m_context.config);
-    m_worker->submit(DiaryKind, [this, url, &diary, done]() -> RequestWorker::Apply {
-        const std::string today = FormatDateTime(NetworkTimeFrom(url), 0, 1);
-        return [this, &diary, today, done] {
-            diary.problems = m_context.problems;
-            DiarySetUp(diary, m_context.paths.binDir, today);
-            if (done)
-                done();
-        };
+    m_networkTime->tick();
+    m_networkTime->whenFirstSyncEnds([this, &diary, done] {
+        // A date no text can hold dates no entry: the diary is shown as it is.
+        const std::string today = FormatDateTime(m_networkTime->nowOrLocal(), 0, 1);
+        diary.problems = m_context.problems;
+        DiarySetUp(diary, m_context.paths.binDir, today);
+        if (done)
+            done();
     });
 }

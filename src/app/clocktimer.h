@@ -1,10 +1,12 @@
 #pragma once
 
 #include "clock/datetime.h"
+#include "clock/keptnetworktime.h"
 
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -14,16 +16,19 @@ class ClockWidget;
 class RequestWorker;
 class TimerTicker;
 
-// The main window's one-second timer "时钟1" and the network requests of the clock: the last-seen
-// time every ten seconds, the weather on the full hour, and the two start-up requests (the satiety
-// caught up over the absence, today's date for the diary). Requests run on one owned worker, one at a
-// time; their results are applied on the window thread when they come, so an offline or slow server
-// never holds up a paint, a drag or a click.
+// The main window's one-second timer "时钟1" and the network time it keeps: the last-seen time every
+// ten seconds, the weather on the full hour, and at start-up the satiety caught up over the absence and
+// today's date for the diary. The network time is asked at start and then hourly (KeptNetworkTime);
+// every reader takes the kept time, and the local clock while none was ever had. Requests run on one
+// owned worker, one at a time; their results are applied on the window thread when they come, so an
+// offline or slow server never holds up a paint, a drag or a click.
 class ClockTimer : public QObject {
     Q_OBJECT
 public:
-    // clock gives the local time each tick reads (the machine's clock in the program).
+    // clock gives the local time each tick reads (the machine's clock in the program), monotonicMs the
+    // monotonic clock in milliseconds that advances the kept network time (the steady clock).
     ClockTimer(AppContext &context, ClockWidget *widget, std::function<DateTime()> clock = &DateTime::currentLocal,
+               std::function<std::int64_t()> monotonicMs = KeptNetworkTime::SystemClocks().monotonicMs,
                QObject *parent = nullptr);
     // Stops the ticks, then ends and joins the worker (a request under way ends within about a second).
     ~ClockTimer() override;
@@ -31,14 +36,17 @@ public:
     // Sets the period to 1000 ms, which starts the ticks.
     void start();
     QTimer &timer() { return m_timer; }
+    const KeptNetworkTime &networkTime() const { return *m_networkTime; }
 
     // One tick now, as the timer runs it.
     void TimerTick();
 
-    // Start-up: asks the network time and shows SatietyAfterAbsence(lastSeen, satiety) through show
-    // once it is known.
-    void catchUpSatiety(const DateTime &lastSeen, int satiety, std::function<void(int)> show);
-    // Start-up: asks the network time and sets up the diary with its date once it is known; then done.
+    // Start-up: once a network time is had, shows the satiety after the absence from lastSeen to the
+    // start (SatietyAfterAbsenceAt), moved by whatever changed the pet's satiety meanwhile
+    // (ShowSatietyCaughtUp). Without any network time in the session nothing is shown.
+    void catchUpSatiety(const DateTime &lastSeen, int satiety);
+    // Start-up: once the first request for the network time has ended, sets up the diary with today's
+    // date (the network's, or the local clock's when it gave none); then done.
     void setUpDiary(DiaryState &diary, std::function<void()> done = {});
 
 private:
@@ -50,4 +58,6 @@ private:
     QTimer m_timer;
     std::unique_ptr<TimerTicker> m_ticker;
     std::unique_ptr<RequestWorker> m_worker;
+    std::unique_ptr<KeptNetworkTime> m_networkTime; // uses m_worker
+    bool m_lastSeenWaiting = false; // a last-seen write fell due during the first request
 };

@@ -96,14 +96,13 @@ void MainWindow::creationHandler()
         m_context.settings.firstRun = 1;
     step("first run");
 
+    m_ui->setSatietyText(start.satiety + "%");
     const std::string lastSeen = start.satietyStored ? config.ReadAttribute(SettingKeys::LastTime) : "";
     if (!lastSeen.empty()) {
         // Only shown: the pet itself keeps the stored satiety until the timer or eating changes it. The
         // network time it needs is asked off the window thread; the stored value shows until it comes.
-        m_clockTimer->catchUpSatiety(ParseLastSeen(lastSeen), ConfigStore::toInteger(start.satiety),
-                                     [this](int caughtUp) { m_ui->setSatietyText(std::to_string(caughtUp) + "%"); });
+        m_clockTimer->catchUpSatiety(ParseLastSeen(lastSeen), ConfigStore::toInteger(start.satiety));
     }
-    m_ui->setSatietyText(start.satiety + "%");
     step("satiety text");
 
     m_ui->setMoodText(start.mood + "%");
@@ -167,7 +166,7 @@ void MainWindow::placeOnGround()
 void MainWindow::finishCreation()
 {
     // Today's date comes from the network time, asked off the window thread; the diary is written when
-    // it arrives, before any request of the timer.
+    // the first answer (or its failure, with the local clock's date) arrives.
     m_clockTimer->setUpDiary(m_diary);
     step("diary");
 

@@ -55,9 +55,13 @@ void RequestWorker::run()
             m_queue.pop_front();
         }
         Apply apply = job();
+        {
+            // Done before the result is handed on, so that whoever applies it may submit the next job of
+            // its kind at once.
+            std::lock_guard lock(m_mutex);
+            m_running.clear();
+        }
         if (apply && !m_stopping)
             m_post(std::move(apply));
-        std::lock_guard lock(m_mutex);
-        m_running.clear();
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/textcodec.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -76,7 +77,10 @@ std::string WeatherServiceHost(const SettingsStore &config)
     return host.empty() ? SettingKeys::DefaultWeatherService : host;
 }
 
-WeatherReport GetWeatherReportFrom(const std::string &host, const std::string &timeSourceUrl, int timeoutSeconds)
+namespace {
+
+// The two requests of the report; networkTime is asked only when the station is known.
+WeatherReport reportFrom(const std::string &host, const std::function<DateTime()> &networkTime, int timeoutSeconds)
 {
     JsonDoc doc;
     doc.NewDocument();
@@ -88,7 +92,7 @@ WeatherReport GetWeatherReportFrom(const std::string &host, const std::string &t
     if (code.empty())
         return report;
 
-    const std::string timestamp = MillisecondTimestamp(NetworkTimeFrom(timeSourceUrl, timeoutSeconds));
+    const std::string timestamp = MillisecondTimestamp(networkTime());
     fetchInto(doc, "http://" + host + "/rest/weather?stationid=" + queryValue(code) + "&_=" + timestamp, host,
               timeoutSeconds);
     auto text = [&doc](const char *path) { return TextCodec::gbkToUtf8(doc.GetTextAt(path)); };
@@ -100,6 +104,18 @@ WeatherReport GetWeatherReportFrom(const std::string &host, const std::string &t
     report.wind = text("data/real/wind/direct") + " " + text("data/real/wind/power");
     doc.ClearDocument();
     return report;
+}
+
+} // namespace
+
+WeatherReport GetWeatherReportFrom(const std::string &host, const std::string &timeSourceUrl, int timeoutSeconds)
+{
+    return reportFrom(host, [&] { return NetworkTimeFrom(timeSourceUrl, timeoutSeconds); }, timeoutSeconds);
+}
+
+WeatherReport GetWeatherReportAt(const std::string &host, const DateTime &networkTime, int timeoutSeconds)
+{
+    return reportFrom(host, [&] { return networkTime; }, timeoutSeconds);
 }
 
 WeatherReport GetWeatherReport(const SettingsStore &config)

@@ -35,5 +35,9 @@ std::string WeatherServiceHost(const SettingsStore &config);
 // timeoutSeconds per phase. Blocks for up to three requests.
 WeatherReport GetWeatherReportFrom(const std::string &host, const std::string &timeSourceUrl, int timeoutSeconds = 15);
 
+// The same with the network time for the timestamp given (the kept time), so that no request goes to
+// the time source. Blocks for up to two requests.
+WeatherReport GetWeatherReportAt(const std::string &host, const DateTime &networkTime, int timeoutSeconds = 15);
+
 // GetWeatherReportFrom with the configured host and time source.
 WeatherReport GetWeatherReport(const SettingsStore &config);

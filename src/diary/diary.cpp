@@ -125,7 +125,14 @@ void DiarySetUp(DiaryState &state, const std::string &binDir, const std::string 
     FileBytes::removeInterruptedWrites(state.path);
 
     const FileBytes::ReadResult found = FileBytes::load(state.path, MaxDiaryBytes);
-    if (found.outcome == FileBytes::ReadOutcome::Read && diaryShaped(found.bytes)) {
+    const bool shaped = found.outcome == FileBytes::ReadOutcome::Read && diaryShaped(found.bytes);
+    if (state.today.empty()) {
+        // No date to write under (a time no text can hold): show the diary as it is, add nothing.
+        if (shaped)
+            adopt(state, found.bytes);
+        return;
+    }
+    if (shaped) {
         adopt(state, found.bytes);
         WriteTodayEntry(state);
         return;

@@ -36,7 +36,8 @@ struct DiaryPage {
 // of objects) is never written over: it is kept aside as "日记.损坏-<now as yyyyMMdd-HHmmss>.txt" and a
 // new diary is started; when it cannot be moved it is left untouched and the new diary lives in memory
 // for the run (state.inMemory). A read-only diary is read and never written. Either is told to
-// state.problems, as is a write that fails.
+// state.problems, as is a write that fails. An empty todayUtf8 (no date to be had)
+// writes nothing and adds no entry.
 void DiarySetUp(DiaryState &state, const std::string &binDir, const std::string &todayUtf8,
                 std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 

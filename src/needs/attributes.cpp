@@ -6,6 +6,8 @@
 #include "core/petui.h"
 #include "pets/pets.h"
 
+#include <algorithm>
+
 namespace {
 
 Pet *MainPet(AppContext &context)
@@ -67,6 +69,16 @@ void ChangeSatiety(AppContext &context, int delta)
     context.config->WriteAttribute(SettingKeys::Satiety, std::to_string(satiety));
     if (const int mood = MoodChangeForSatietyDelta(delta))
         ChangeMoodLocked(context, *pet, true, mood);
+}
+
+void ShowSatietyCaughtUp(AppContext &context, int storedSatiety, int caughtUp)
+{
+    const Pet *pet = MainPet(context);
+    std::lock_guard lock(context.attributeLock);
+    const int current = pet ? pet->satiety.load() : storedSatiety;
+    const int shown = std::clamp(current + (caughtUp - storedSatiety), 0, 100);
+    if (context.ui)
+        context.ui->setSatietyText(PercentText(shown));
 }
 
 void ChangeMood(AppContext &context, int pet, int delta)

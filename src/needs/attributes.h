@@ -16,6 +16,13 @@ void ChangeSatiety(AppContext &context, int delta);
 // A pet number below 1 (or beyond the table) does nothing.
 void ChangeMood(AppContext &context, int pet, int delta);
 
+// Shows the satiety caught up over the time the program was not running: caughtUp was computed from
+// storedSatiety, the value read at start, and may arrive late (a slow time source). The read-out shows
+// the main pet's satiety now moved by (caughtUp - storedSatiety), within 0-100, so that what happened
+// meanwhile (a meal, the timer's decay) is kept; storedSatiety itself while no main pet exists yet.
+// Only shown: the pet keeps its own value and nothing is stored.
+void ShowSatietyCaughtUp(AppContext &context, int storedSatiety, int caughtUp);
+
 // The mood change that follows a satiety change of delta (0 when the table has no row).
 int MoodChangeForSatietyDelta(int delta);
 

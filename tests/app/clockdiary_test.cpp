@@ -49,8 +49,9 @@ protected:
 TEST_F(ClockDiaryTest, TheFullHourShowsTheWeatherAndTheDiaryPages)
 {
     LocalServer server;
-    std::atomic<int> stationRequests{0};
-    server.server.Get("/", [](const httplib::Request &, httplib::Response &res) {
+    std::atomic<int> stationRequests{0}, timeRequests{0};
+    server.server.Get("/", [&](const httplib::Request &, httplib::Response &res) {
+        ++timeRequests;
         res.set_header("Date", "Mon, 06 May 2024 04:00:00 GMT");
     });
     server.server.Get("/rest/position", [](const httplib::Request &, httplib::Response &res) {
@@ -90,6 +91,8 @@ TEST_F(ClockDiaryTest, TheFullHourShowsTheWeatherAndTheDiaryPages)
         return config.ReadAttribute("最后时间").starts_with("2024年05月06日12时00分");
     }, 15s)) << config.ReadAttribute("最后时间");
 
+    EXPECT_EQ(timeRequests.load(), 1) << "asked at start; the weather and the last-seen times use the kept time";
+
     // The diary was written with the network's date.
     const std::string diary = TextCodec::gbkToUtf8(FileBytes::read((m_runDir / "bin" / "日记.txt").string()).value_or(""));
     EXPECT_NE(diary.find("\"日期\":\"2024年05月06日\""), std::string::npos) << diary;
@@ -118,6 +121,35 @@ TEST_F(ClockDiaryTest, TheFullHourShowsTheWeatherAndTheDiaryPages)
     EXPECT_TRUE(waitFor([&] {
         return !colourAt(screenshot().convertToFormat(QImage::Format_RGB32), 600 + 100, 32 + 20, DiaryBackground);
     }));
+}
+
+TEST_F(ClockDiaryTest, OfflineTheLocalClockDatesTheDayAndTheFallbackTimeIsNeverStored)
+{
+    const auto diaryBytes = [this] { return FileBytes::read((m_runDir / "bin" / "日记.txt").string()).value_or(""); };
+    const auto lastSeen = [this] { return config.ReadAttribute("最后时间"); };
+
+    // In the morning with the network: one request while the last-seen time is stored every ten seconds.
+    LocalServer server;
+    std::atomic<int> timeRequests{0};
+    server.server.Get("/", [&](const httplib::Request &, httplib::Response &res) {
+        ++timeRequests;
+        res.set_header("Date", "Mon, 06 May 2024 01:00:00 GMT");
+    });
+    server.start();
+    config.WriteSetting("时间源", server.url("/"));
+    startAt("2024-05-06 09:00:00");
+    ASSERT_TRUE(waitFor([&] { return lastSeen().starts_with("2024年05月06日09时00分3"); }, 60s)) << lastSeen();
+    EXPECT_EQ(timeRequests.load(), 1);
+    const std::string morning = diaryBytes();
+    ASSERT_NE(TextCodec::gbkToUtf8(morning).find("\"日期\":\"2024年05月06日\""), std::string::npos);
+    m_program.kill();
+    ASSERT_TRUE(m_program.waitForFinished(5000));
+
+    // In the afternoon of the same day without it: the local clock dates the day and the last seen.
+    config.WriteSetting("时间源", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+    startAt("2024-05-06 15:00:00");
+    EXPECT_TRUE(waitFor([&] { return lastSeen().starts_with("2024年05月06日15时00分"); }, 60s)) << lastSeen();
+    EXPECT_EQ(TextCodec::gbkToUtf8(diaryBytes()), TextCodec::gbkToUtf8(morning)) << "no other entry, no story line used";
 }
 
 TEST_F(ClockDiaryTest, APetCanBeDraggedWhileTheTimeSourceNeverAnswers)

@@ -75,6 +75,19 @@ TEST(StoryTest, ThirtySevenLinesOfProseThatTheDiaryFileCanHold)
     EXPECT_EQ(StoryLine(38), "");
 }
 
+TEST_F(DiaryTest, WithoutADateNothingIsWrittenAndAnExistingDiaryStaysReadable)
+{
+    DiaryState missing = start("");
+    EXPECT_FALSE(fs::exists(file())) << "no diary started with entries dated \"\"";
+
+    start("2024年05月06日");
+    const std::string before = bytes();
+    DiaryState existing = start("");
+    EXPECT_EQ(bytes(), before) << "no entry dated \"\" added, no story line used";
+    EXPECT_EQ(DiaryEntryCount(existing), 2);
+    EXPECT_EQ(OpenLastPage(existing).date, "2024年05月06日");
+}
+
 TEST_F(DiaryTest, FirstStartWritesTwoEntriesDatedTodayAndOpensOnTheSecond)
 {
     DiaryState state = start("2024年05月06日");

@@ -98,4 +98,37 @@ TEST(ChangeSatiety, ConcurrentChangesAreEachWhole)
     EXPECT_EQ(w.context.config->ReadAttribute("心情"), "70");
 }
 
+struct CatchUpCase {
+    const char *what;
+    int stored, caughtUp;
+    int petNow; // -1: no main pet yet
+    const char *shown;
+};
+
+class ShowSatietyCaughtUpTable : public testing::TestWithParam<CatchUpCase> {};
+
+TEST_P(ShowSatietyCaughtUpTable, TheAbsenceMovesTheSatietyOfNowAndNothingIsStored)
+{
+    const CatchUpCase c = GetParam();
+    PetWorld w;
+    if (c.petNow >= 0)
+        w.addPet(10, 10).satiety = c.petNow;
+    ShowSatietyCaughtUp(w.context, c.stored, c.caughtUp);
+    ASSERT_EQ(w.ui.satietyTexts.size(), 1u) << c.what;
+    EXPECT_EQ(w.ui.satietyTexts.back(), c.shown) << c.what;
+    if (c.petNow >= 0) {
+        EXPECT_EQ(w.context.pets.at(1).satiety, c.petNow) << "the pet keeps its own value";
+    }
+    EXPECT_EQ(w.context.config->ReadAttribute("饱食"), "") << "only shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShowSatietyCaughtUpTable,
+                         testing::Values(CatchUpCase{"nothing meanwhile", 60, 54, 60, "54%"},
+                                         CatchUpCase{"no pet yet", 60, 54, -1, "54%"},
+                                         CatchUpCase{"a meal meanwhile", 60, 54, 70, "64%"},
+                                         CatchUpCase{"a decay tick meanwhile", 60, 54, 59, "53%"},
+                                         CatchUpCase{"a day away, then a meal", 60, 0, 75, "15%"},
+                                         CatchUpCase{"never below 0", 5, 0, 2, "0%"},
+                                         CatchUpCase{"full after a big meal", 10, 9, 100, "99%"}));
+
 } // namespace
