@@ -138,7 +138,7 @@ TEST_F(ClockDiaryTest, OfflineTheLocalClockDatesTheDayAndTheFallbackTimeIsNeverS
     server.start();
     config.WriteSetting("时间源", server.url("/"));
     startAt("2024-05-06 09:00:00");
-    ASSERT_TRUE(waitFor([&] { return lastSeen().starts_with("2024年05月06日09时00分3"); }, 60s)) << lastSeen();
+    ASSERT_TRUE(waitFor([&] { return lastSeen().starts_with("2024年05月06日09时00分2"); }, 60s)) << lastSeen();
     EXPECT_EQ(timeRequests.load(), 1);
     const std::string morning = diaryBytes();
     ASSERT_NE(TextCodec::gbkToUtf8(morning).find("\"日期\":\"2024年05月06日\""), std::string::npos);
