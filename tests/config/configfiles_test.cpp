@@ -8,6 +8,7 @@
 #include "platform/textcodec.h"
 
 #include "../support/asnobody.h"
+#include "../support/fileproblemnames.h"
 
 #include <gtest/gtest.h>
 
@@ -27,21 +28,6 @@ const char *name(ConfigStore::Opening opening)
     case ConfigStore::Opening::Usable: return "Usable";
     case ConfigStore::Opening::KeptAside: return "KeptAside";
     case ConfigStore::Opening::InMemory: return "InMemory";
-    }
-    return "?";
-}
-
-const char *name(FileProblem::Kind kind)
-{
-    switch (kind) {
-    case FileProblem::Kind::CannotRead: return "CannotRead";
-    case FileProblem::Kind::NotAFile: return "NotAFile";
-    case FileProblem::Kind::TooLarge: return "TooLarge";
-    case FileProblem::Kind::WrongShape: return "WrongShape";
-    case FileProblem::Kind::ReadOnly: return "ReadOnly";
-    case FileProblem::Kind::CannotWrite: return "CannotWrite";
-    case FileProblem::Kind::WriteFailed: return "WriteFailed";
-    case FileProblem::Kind::DiskFull: return "DiskFull";
     }
     return "?";
 }
@@ -141,7 +127,7 @@ TEST_F(ConfigFilesTest, AFileThatCannotBeReadIsKeptAsideOrLeftAloneNeverOverwrit
             store.WriteAttribute(SettingKeys::Mood, "80");
             std::string told;
             for (const FileProblem &p : problems.reported())
-                told += std::string(name(p.kind)) + (p.keptAside.empty() ? "" : " aside") + ";";
+                told += std::string(FileProblemKindName(p.kind)) + (p.keptAside.empty() ? "" : " aside") + ";";
             return std::string(name(opening)) + "|" + store.ReadSetting(SettingKeys::ProcessName) + "|" +
                    store.ReadAttribute(SettingKeys::Mood) + "|" + store.ReadSetting(SettingKeys::AlwaysOnTop) + "|" +
                    told;

@@ -10,6 +10,7 @@
 #include "core/fileproblems.h"
 
 #include "../support/asnobody.h"
+#include "../support/fileproblemnames.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -220,18 +221,6 @@ std::string usersDiary()
     return doc.Serialise(JsonDoc::DoubleByteMode);
 }
 
-const char *kindName(FileProblem::Kind kind)
-{
-    switch (kind) {
-    case FileProblem::Kind::CannotRead: return "CannotRead";
-    case FileProblem::Kind::NotAFile: return "NotAFile";
-    case FileProblem::Kind::TooLarge: return "TooLarge";
-    case FileProblem::Kind::WrongShape: return "WrongShape";
-    case FileProblem::Kind::ReadOnly: return "ReadOnly";
-    default: return "a write";
-    }
-}
-
 // A diary that is there but cannot be read or added to, started as the unprivileged user nobody (root
 // reads anything): never written over, every byte kept (moved aside, or left where it is), the user told.
 TEST_F(DiaryTest, ADiaryThatCannotBeReadIsKeptAsideOrLeftAloneNeverOverwritten)
@@ -294,7 +283,7 @@ TEST_F(DiaryTest, ADiaryThatCannotBeReadIsKeptAsideOrLeftAloneNeverOverwritten)
             DiarySetUp(state, m_dir.string(), "2024年05月06日");
             std::string told;
             for (const FileProblem &p : problems.reported())
-                told += std::string(kindName(p.kind)) + (p.keptAside.empty() ? "" : " aside") + ";";
+                told += std::string(FileProblemKindName(p.kind)) + (p.keptAside.empty() ? "" : " aside") + ";";
             return std::to_string(DiaryEntryCount(state)) + "|" + OpenLastPage(state).date + "|" + told;
         });
         const std::string told =
