@@ -182,7 +182,8 @@ TEST_P(ScreenShapeTest, ThePetIsDrawnWholeAndTakesTheClicksOnItOnly)
     const int dx = box.width() / 4, dy = box.height() / 4;
     for (const QPoint target : {middle, QPoint(box.left() + dx, middle.y()), QPoint(box.right() - dx, middle.y()),
                                 QPoint(middle.x(), box.top() + dy), QPoint(middle.x(), box.bottom() - dy)}) {
-        const QPoint on = solidPointNear(shot, box, target, 1);
+        // Inside the body, not on a thin part that moves as the pet sits (the sprout on its head sways).
+        const QPoint on = solidPointNear(shot, box, target);
         ASSERT_FALSE(on.isNull());
         EXPECT_EQ(windowAt(on), overlay) << "a click on the pet at " << on.x() << "," << on.y() << " does not reach it";
     }
