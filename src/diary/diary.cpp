@@ -174,9 +174,14 @@ void WriteTodayEntry(DiaryState &state)
     if (!state.doc || !state.doc->hasDocument())
         return;
     const int n = state.entryIndex;
-    const std::string mainLine = n > 33 ? "待续........." : StoryLine(n + 1);
-    const std::string daily =
-        "这是第" + std::to_string(n + 1) + "条日常,但是作者还没想好文案,先放着,会写日常交互文案的可以私信我,么么叽";
+    // An entry is written in the language of its day and stays so: the texts are translated here, once.
+    const auto shown = [&state](const char *context, const std::string &text) {
+        return state.translate ? state.translate(context, text.c_str()) : text;
+    };
+    const std::string mainLine = n > 33 ? shown("Diary", QT_TRANSLATE_NOOP("Diary", "待续.........")) : shown("Story", StoryLine(n + 1));
+    std::string daily = shown("Diary", QT_TRANSLATE_NOOP("Diary", "这是第%1条日常,但是作者还没想好文案,先放着,会写日常交互文案的可以私信我,么么叽"));
+    if (const size_t at = daily.find("%1"); at != std::string::npos)
+        daily.replace(at, 2, std::to_string(n + 1));
     setEntry(*state.doc, n, state.today, TextCodec::utf8ToGbk(mainLine), TextCodec::utf8ToGbk(daily));
     const std::string text = state.doc->Serialise();
     save(state, text);
