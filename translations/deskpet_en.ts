@@ -144,6 +144,10 @@
         <source>这是第%1条日常,但是作者还没想好文案,先放着,会写日常交互文案的可以私信我,么么叽</source>
         <translation>This is everyday note no. %1, but its author has not found the words yet, so it waits here. If you can write everyday scenes, send me a message. Mwah!</translation>
     </message>
+    <message>
+        <source>这是第%1条日常</source>
+        <translation>Everyday note no. %1</translation>
+    </message>
 </context>
 <context>
     <name>DiaryFrame</name>
