@@ -14,6 +14,8 @@
 #include "needs/attributes.h"
 #include "windows/clockwidget.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Request kind of the weather: one may wait or run at a time.
@@ -106,6 +108,9 @@ void ClockTimer::setUpDiary(DiaryState &diary, std::function<void()> done)
         // A date no text can hold dates no entry: the diary is shown as it is.
         const std::string today = FormatDateTime(m_networkTime->nowOrLocal(), 0, 1);
         diary.problems = m_context.problems;
+        diary.translate = [](const char *context, const char *source) {
+            return QCoreApplication::translate(context, source).toStdString();
+        };
         DiarySetUp(diary, m_context.paths.binDir, today);
         if (done)
             done();

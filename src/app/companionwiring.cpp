@@ -10,6 +10,7 @@
 #include "windows/messageboxfit.h"
 #include "windows/settingspanel.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 
@@ -54,7 +55,8 @@ void ConnectPanelCompanions(SettingsPanel &panel, AppContext &context)
             const MusicStartResult result = StartMusicPlayer(context, dir);
             QMetaObject::invokeMethod(&panel, [&panel, message = result.message] {
                 if (!message.empty()) {
-                    QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(message), QMessageBox::Ok);
+                    QMessageBox box(QMessageBox::NoIcon, QString(),
+                                    QCoreApplication::translate("CompanionWiring", message.c_str()), QMessageBox::Ok);
                     FitMessageBox(box);
                     box.exec();
                 }

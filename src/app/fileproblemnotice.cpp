@@ -18,13 +18,13 @@ QString reason(const FileProblem &problem)
 {
     switch (problem.kind) {
     case FileProblem::Kind::NotAFile:
-        return say("它不是一个普通的文件");
+        return say(QT_TRANSLATE_NOOP("FileProblemNotice", "它不是一个普通的文件"));
     case FileProblem::Kind::TooLarge:
-        return say("它大得不像是我的文件");
+        return say(QT_TRANSLATE_NOOP("FileProblemNotice", "它大得不像是我的文件"));
     case FileProblem::Kind::WrongShape:
-        return say("里面的内容不是它该有的样子");
+        return say(QT_TRANSLATE_NOOP("FileProblemNotice", "里面的内容不是它该有的样子"));
     default:
-        return say("我没有读它的权限");
+        return say(QT_TRANSLATE_NOOP("FileProblemNotice", "我没有读它的权限"));
     }
 }
 

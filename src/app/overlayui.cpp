@@ -6,6 +6,7 @@
 #include "windows/diaryframe.h"
 #include "windows/settingspanel.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -90,7 +91,8 @@ void OverlayUi::setBowlPicture(BowlPicture picture)
 void OverlayUi::showBalloon(int x, int y, const std::string &text)
 {
     post([this, x, y, text] {
-        QString shown = QString::fromStdString(text);
+        // The pet's lines come from the rules in the source language.
+        QString shown = QCoreApplication::translate("PetLines", text.c_str());
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         m_balloon->setText(shown);
         m_balloon->adjustSize();

@@ -14,6 +14,7 @@
 #include "platform/filebytes.h"
 #include "platform/gui/displaycheck.h"
 #include "platform/gui/singleinstance.h"
+#include "platform/gui/uilanguage.h"
 #include "platform/quitsignals.h"
 #include "platform/userdirs.h"
 #include "windows/messageboxfit.h"
@@ -45,7 +46,8 @@ bool showUnlessTerminated(QMessageBox &box)
 
 bool showSecondCopyWarning()
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("友情提醒:"), QStringLiteral("已经有一个桌宠了哦,请勿重复运行"),
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("Startup", "友情提醒:"),
+                    QCoreApplication::translate("Startup", "已经有一个桌宠了哦,请勿重复运行"),
                     QMessageBox::Ok);
     FitMessageBox(box);
     return showUnlessTerminated(box);
@@ -124,6 +126,7 @@ int RunProgram(int argc, char **argv)
     }
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    InstallUiLanguage(app);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A desktop pet: 澄禾若岚 and her clones on your desktop."));
     parser.addHelpOption();

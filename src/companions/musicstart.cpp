@@ -1,6 +1,7 @@
 #include "companions/musicstart.h"
 
 #include "core/appcontext.h"
+#include "core/translatable.h"
 #include "companions/companionfiles.h"
 #include "platform/processes.h"
 
@@ -13,6 +14,6 @@ MusicStartResult StartMusicPlayer(const AppContext &context, const std::string &
     if (context.config)
         context.config->flush(); // the player finds the music folder through the file's "主目录"
     if (StartDetached(MusicPlayerExecutable(context.paths), {}) == 0)
-        return {MusicStartResult::Outcome::Failed, "音乐插件出错了!"};
+        return {MusicStartResult::Outcome::Failed, QT_TRANSLATE_NOOP("CompanionWiring", "音乐插件出错了!")};
     return {MusicStartResult::Outcome::Started, {}};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/translatable.h"
+
 #include <memory>
 #include <string>
 
@@ -16,4 +18,5 @@ struct DiaryState {
     int page = 0;                 // index of the entry shown in the diary frame
     bool inMemory = false;        // the file is left alone for the rest of the run: doc is not written
     FileProblems *problems = nullptr; // where problems with the file are told (not owned); none: not told
+    TranslateText translate = nullptr; // the language of a new entry; none: the source texts (Chinese)
 };

@@ -17,6 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// An entry is written in the language of its day and stays so: its texts are translated here, once.
+std::string shown(const DiaryState &state, const char *context, const std::string &text)
+{
+    return state.translate ? state.translate(context, text.c_str()) : text;
+}
+
+std::string numbered(std::string text, int n)
+{
+    if (const size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(n));
+    return text;
+}
+
 std::string entryPath(int n, const char *member)
 {
     return TextCodec::utf8ToGbk("日记/" + std::to_string(n) + "/" + member);
@@ -147,8 +160,8 @@ void DiarySetUp(DiaryState &state, const std::string &binDir, const std::string 
     JsonDoc doc;
     doc.NewDocument();
     for (int i = 1; i <= 2; ++i)
-        setEntry(doc, i - 1, state.today, TextCodec::utf8ToGbk(StoryLine(i)),
-                 TextCodec::utf8ToGbk("这是第" + std::to_string(i) + "条日常"));
+        setEntry(doc, i - 1, state.today, TextCodec::utf8ToGbk(shown(state, "Story", StoryLine(i))),
+                 TextCodec::utf8ToGbk(numbered(shown(state, "Diary", QT_TRANSLATE_NOOP("Diary", "这是第%1条日常")), i)));
     doc.SetIntegerAt(TextCodec::utf8ToGbk("主线下标"), 2);
     // Double-byte mode: a GBK character whose second byte is a backslash must stay one character.
     const std::string text = doc.Serialise(JsonDoc::DoubleByteMode);
@@ -174,9 +187,12 @@ void WriteTodayEntry(DiaryState &state)
     if (!state.doc || !state.doc->hasDocument())
         return;
     const int n = state.entryIndex;
-    const std::string mainLine = n > 33 ? "待续........." : StoryLine(n + 1);
-    const std::string daily =
-        "这是第" + std::to_string(n + 1) + "条日常,但是作者还没想好文案,先放着,会写日常交互文案的可以私信我,么么叽";
+    const std::string mainLine = n > 33 ? shown(state, "Diary", QT_TRANSLATE_NOOP("Diary", "待续........."))
+                                        : shown(state, "Story", StoryLine(n + 1));
+    const std::string daily = numbered(
+        shown(state, "Diary", QT_TRANSLATE_NOOP("Diary", "这是第%1条日常,但是作者还没想好文案,先放着,"
+                                                         "会写日常交互文案的可以私信我,么么叽")),
+        n + 1);
     setEntry(*state.doc, n, state.today, TextCodec::utf8ToGbk(mainLine), TextCodec::utf8ToGbk(daily));
     const std::string text = state.doc->Serialise();
     save(state, text);

@@ -12,21 +12,22 @@ struct LabelSpec {
     const char *text;
 };
 
-// Every label of the widget with its place; texts are the fixed ones and the design's placeholders.
+// Every label of the widget with its place; texts are the fixed ones (translated where they are shown)
+// and the design's placeholders.
 constexpr LabelSpec Labels[] = {
     {"小工具_报时_时间", {96, 8, 144, 40}, "12:00"},
     {"小工具_天气_城市", {8, 48, 72, 32}, ""},
-    {"小工具_天气_温度1", {8, 80, 56, 24}, "温度:"},
+    {"小工具_天气_温度1", {8, 80, 56, 24}, QT_TRANSLATE_NOOP("ClockWidget", "温度:")},
     {"小工具_天气_温度", {56, 80, 56, 24}, ""},
-    {"小工具_天气_湿度1", {120, 80, 48, 24}, "湿度:"},
+    {"小工具_天气_湿度1", {120, 80, 48, 24}, QT_TRANSLATE_NOOP("ClockWidget", "湿度:")},
     {"小工具_天气_湿度", {168, 80, 40, 24}, ""},
-    {"小工具_天气_天气类型2", {8, 104, 40, 24}, "天气:"},
+    {"小工具_天气_天气类型2", {8, 104, 40, 24}, QT_TRANSLATE_NOOP("ClockWidget", "天气:")},
     {"小工具_天气_天气类型", {56, 104, 56, 24}, ""},
-    {"小工具_天气_降雨量2", {120, 104, 48, 24}, "降雨:"},
+    {"小工具_天气_降雨量2", {120, 104, 48, 24}, QT_TRANSLATE_NOOP("ClockWidget", "降雨:")},
     {"小工具_天气_降雨量", {168, 104, 64, 24}, ""},
-    {"小工具_天气_天气类型3", {8, 120, 48, 32}, "风向:"},
+    {"小工具_天气_天气类型3", {8, 120, 48, 32}, QT_TRANSLATE_NOOP("ClockWidget", "风向:")},
     {"小工具_天气_风向", {56, 120, 120, 32}, ""},
-    {"透明标签9", {200, 136, 64, 16}, "查看更多>>"},
+    {"透明标签9", {200, 136, 64, 16}, QT_TRANSLATE_NOOP("ClockWidget", "查看更多>>")},
 };
 
 } // namespace
@@ -38,7 +39,7 @@ ClockWidget::ClockWidget(QWidget *parent) : QFrame(parent)
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("#小工具_报时框 { background: #eef6ff; border: 2px solid #7a9cc6; border-radius: 8px; }"));
     for (const LabelSpec &spec : Labels) {
-        auto *l = new QLabel(QString::fromUtf8(spec.text), this);
+        auto *l = new QLabel(*spec.text ? tr(spec.text) : QString(), this);
         l->setObjectName(QString::fromUtf8(spec.name));
         l->setGeometry(spec.place);
         l->setAttribute(Qt::WA_TranslucentBackground);
@@ -78,7 +79,7 @@ void ClockWidget::announce(int hour, const WeatherReport &report, int screenWidt
     };
     set("小工具_报时_时间", std::to_string(hour) + ":00");
     set("小工具_天气_城市", report.province);
-    set("小工具_天气_温度", report.temperature + "度");
+    label("小工具_天气_温度")->setText(tr("%1度").arg(QString::fromStdString(report.temperature)));
     set("小工具_天气_天气类型", report.info);
     set("小工具_天气_降雨量", report.rain);
     set("小工具_天气_湿度", report.humidity);

@@ -26,22 +26,22 @@ constexpr QSize BoxSize(88, 72);
 struct Slot {
     Entry entry;
     const char *name;
-    QString caption;
+    const char *caption; // translated where it is shown
 };
 
 // Three rows, left to right: 空闲 跳舞 左走 右走 / 睡觉 飞天 被拖动 吃饭 / 爬墙右 坐 挖矿.
 const Slot Slots[] = {
-    {CharacterImageSet::Idle, "动作_空闲", QStringLiteral("空闲(可代替)")},
-    {CharacterImageSet::Dance, "动作_跳舞", QStringLiteral("跳舞(可代替)")},
-    {CharacterImageSet::WalkLeft, "动作_左走", QStringLiteral("左走")},
-    {CharacterImageSet::WalkRight, "动作_右走", QStringLiteral("右走")},
-    {CharacterImageSet::Sleep, "动作_睡觉", QStringLiteral("睡觉(可代替)")},
-    {CharacterImageSet::Fly, "动作_飞天", QStringLiteral("飞天")},
-    {CharacterImageSet::Dragged, "动作_被拖动", QStringLiteral("被拖动")},
-    {CharacterImageSet::Eat, "动作_吃饭", QStringLiteral("吃饭")},
-    {CharacterImageSet::ClimbRight, "动作_爬墙", QStringLiteral("爬墙右")},
-    {CharacterImageSet::Sit, "动作_坐", QStringLiteral("坐(可代替)")},
-    {CharacterImageSet::Dig, "动作_挖矿", QStringLiteral("挖矿(可代替)")},
+    {CharacterImageSet::Idle, "动作_空闲", QT_TRANSLATE_NOOP("CustomiseWindow", "空闲(可代替)")},
+    {CharacterImageSet::Dance, "动作_跳舞", QT_TRANSLATE_NOOP("CustomiseWindow", "跳舞(可代替)")},
+    {CharacterImageSet::WalkLeft, "动作_左走", QT_TRANSLATE_NOOP("CustomiseWindow", "左走")},
+    {CharacterImageSet::WalkRight, "动作_右走", QT_TRANSLATE_NOOP("CustomiseWindow", "右走")},
+    {CharacterImageSet::Sleep, "动作_睡觉", QT_TRANSLATE_NOOP("CustomiseWindow", "睡觉(可代替)")},
+    {CharacterImageSet::Fly, "动作_飞天", QT_TRANSLATE_NOOP("CustomiseWindow", "飞天")},
+    {CharacterImageSet::Dragged, "动作_被拖动", QT_TRANSLATE_NOOP("CustomiseWindow", "被拖动")},
+    {CharacterImageSet::Eat, "动作_吃饭", QT_TRANSLATE_NOOP("CustomiseWindow", "吃饭")},
+    {CharacterImageSet::ClimbRight, "动作_爬墙", QT_TRANSLATE_NOOP("CustomiseWindow", "爬墙右")},
+    {CharacterImageSet::Sit, "动作_坐", QT_TRANSLATE_NOOP("CustomiseWindow", "坐(可代替)")},
+    {CharacterImageSet::Dig, "动作_挖矿", QT_TRANSLATE_NOOP("CustomiseWindow", "挖矿(可代替)")},
 };
 
 const QString Skin = QStringLiteral(R"(
@@ -74,21 +74,21 @@ CustomiseWindow::CustomiseWindow(std::string customDir, const SettingsStore &con
     : QWidget(parent, Qt::Window), m_customDir(std::move(customDir)), m_config(config)
 {
     setObjectName(QStringLiteral("CustomiseWindow"));
-    setWindowTitle(QStringLiteral("个性化桌宠"));
+    setWindowTitle(tr("个性化桌宠"));
     setFixedSize(Width, Height);
     setStyleSheet(Skin);
 
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("角色DIY"));
     frame->setGeometry(0, 0, 416, 376);
-    label(frame, QStringLiteral("角色DIY"), {14, 6, 90, 26})->setProperty("role", QStringLiteral("title"));
-    label(frame, QStringLiteral("(180px 宽180px)"), {104, 8, 160, 24});
+    label(frame, tr("角色DIY"), {14, 6, 90, 26})->setProperty("role", QStringLiteral("title"));
+    label(frame, tr("(180px 宽180px)"), {104, 8, 160, 24});
 
     for (size_t i = 0; i < std::size(Slots); ++i) {
         const int row = i < 4 ? 0 : i < 8 ? 1 : 2;
         const int column = row == 0 ? static_cast<int>(i) : row == 1 ? static_cast<int>(i) - 4 : static_cast<int>(i) - 8;
         const int x = 14 + column * 100, y = 38 + row * 100;
-        label(frame, Slots[i].caption, {x, y, 96, 20});
+        label(frame, tr(Slots[i].caption), {x, y, 96, 20});
         auto *box = new QLabel(frame);
         box->setObjectName(QString::fromUtf8(Slots[i].name));
         box->setProperty("role", QStringLiteral("box"));
@@ -97,16 +97,16 @@ CustomiseWindow::CustomiseWindow(std::string customDir, const SettingsStore &con
         m_boxes[static_cast<size_t>(Slots[i].entry)] = box;
     }
 
-    m_builtIn = new QRadioButton(QStringLiteral("使用自带澄禾"), frame);
+    m_builtIn = new QRadioButton(tr("使用自带澄禾"), frame);
     m_builtIn->setObjectName(QStringLiteral("单选_自带澄禾"));
     m_builtIn->setGeometry(14, 334, 116, 24);
-    m_custom = new QRadioButton(QStringLiteral("使用自定义角色"), frame);
+    m_custom = new QRadioButton(tr("使用自定义角色"), frame);
     m_custom->setObjectName(QStringLiteral("单选_自定义角色"));
     m_custom->setGeometry(132, 334, 124, 24);
-    auto *update = new QPushButton(QStringLiteral("更新角色"), frame);
+    auto *update = new QPushButton(tr("更新角色"), frame);
     update->setObjectName(QStringLiteral("角色_按钮_更新"));
     update->setGeometry(258, 332, 72, 28);
-    auto *exit = new QPushButton(QStringLiteral("退出桌宠"), frame);
+    auto *exit = new QPushButton(tr("退出桌宠"), frame);
     exit->setObjectName(QStringLiteral("按钮1"));
     exit->setGeometry(336, 332, 72, 28);
     m_notice = new QLabel(this);
@@ -230,8 +230,8 @@ void CustomiseWindow::updateCharacter()
 {
     const bool custom = m_custom->isChecked();
     m_config.WriteSetting(SettingKeys::UseCustomCharacter, custom ? "1" : "0");
-    QMessageBox box(QMessageBox::NoIcon, custom ? QStringLiteral("设置自定义角色成功!") : QStringLiteral("设置官方角色成功!"),
-                    QStringLiteral("请重启软件查看效果"), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, custom ? tr("设置自定义角色成功!") : tr("设置官方角色成功!"),
+                    tr("请重启软件查看效果"), QMessageBox::Ok, this);
     FitMessageBox(box);
     box.exec();
     if (custom)

@@ -36,7 +36,7 @@ DiaryFrame::DiaryFrame(DiaryState &state, QWidget *parent) : QFrame(parent), m_s
     m_previous = button(this, "日记_按钮_上一页", {176, 8, 32, 24});
     m_previous->setPixmap(QPixmap(QStringLiteral(":/ui/page_prev.png")));
     m_close = button(this, "日记_按钮_关闭", {224, 8, 72, 24});
-    m_close->setText(QStringLiteral("关闭日记"));
+    m_close->setText(tr("关闭日记"));
     m_close->setAlignment(Qt::AlignCenter);
     m_next = button(this, "日记_按钮_下一页", {304, 8, 32, 24});
     m_next->setPixmap(QPixmap(QStringLiteral(":/ui/page_next.png")));
@@ -45,8 +45,8 @@ DiaryFrame::DiaryFrame(DiaryState &state, QWidget *parent) : QFrame(parent), m_s
     page->setObjectName(QStringLiteral("图片框1"));
     page->setGeometry(8, 32, 504, 320);
     page->setPixmap(QPixmap(QStringLiteral(":/ui/diary_background.png")));
-    label(page, "透明标签8", {42, 8, 32, 24}, QStringLiteral("日常"));
-    label(page, "透明标签7", {440, 8, 32, 24}, QStringLiteral("主线"));
+    label(page, "透明标签8", {42, 8, 32, 24}, tr("日常"));
+    label(page, "透明标签7", {440, 8, 32, 24}, tr("主线"));
     m_dailyTitle = label(page, "日记_日常_标题", {72, 16, 160, 24});
     m_dailyText = label(page, "日记_日常_内容", {40, 48, 208, 192});
     m_mainTitle = label(page, "日记_主线_标题", {272, 16, 160, 24});

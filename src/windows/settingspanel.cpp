@@ -67,7 +67,7 @@ SettingsPanel::SettingsPanel(AppContext &context, QWidget *parent)
       m_context(context), m_watcher(new CloseWatcher(this)), m_openUrl(DesktopServices::openInBrowser)
 {
     setObjectName(QStringLiteral("SettingsPanel"));
-    setWindowTitle(QStringLiteral("桌宠设置"));
+    setWindowTitle(tr("桌宠设置"));
     setFixedSize(Width, Height);
     setMouseTracking(true);
     setStyleSheet(Skin);

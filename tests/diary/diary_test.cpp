@@ -315,3 +315,19 @@ TEST_F(DiaryTest, ADiaryThatCannotBeReadIsKeptAsideOrLeftAloneNeverOverwritten)
 }
 
 } // namespace
+
+// A new entry is written in the language of its day and stays so when the language changes later.
+TEST_F(DiaryTest, EachEntryKeepsTheLanguageOfTheDayItWasWritten)
+{
+    DiaryState english;
+    english.translate = [](const char *context, const char *source) {
+        return std::string(context) == "Diary" ? std::string("Everyday note no. %1") : "story: " + std::string(source);
+    };
+    DiarySetUp(english, m_dir.string(), "2024年01月01日"); // a first start writes two entries
+    start("2024年01月02日");                               // the next day, in Chinese
+    ASSERT_EQ(count(), 3);
+    EXPECT_EQ(entry(0, "主线"), "story: " + StoryLine(1));
+    EXPECT_EQ(entry(1, "日常"), "Everyday note no. 2");
+    EXPECT_EQ(entry(2, "主线"), StoryLine(3));
+    EXPECT_EQ(entry(2, "日常"), "这是第3条日常" + LongDaily);
+}

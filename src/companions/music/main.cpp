@@ -3,6 +3,7 @@
 #include "companions/music/musicfolder.h"
 #include "companions/music/musicwindow.h"
 #include "platform/gui/displaycheck.h"
+#include "platform/gui/uilanguage.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     }
     PrepareMediaBackend();
     QApplication app(argc, argv);
+    InstallUiLanguage(app);
     MusicWindow window(MusicFolder(QCoreApplication::applicationDirPath()));
     window.show();
     return app.exec();

@@ -46,7 +46,7 @@ MusicWindow::MusicWindow(const QString &folder, QWidget *parent)
       m_playPause(new QPushButton(this)), m_volume(new QSlider(Qt::Horizontal, this)),
       m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this))
 {
-    setWindowTitle(QStringLiteral("桌宠音乐"));
+    setWindowTitle(tr("桌宠音乐"));
     m_list->setObjectName(QStringLiteral("列表_曲目"));
     m_nowPlaying->setObjectName(QStringLiteral("标签_正在播放"));
     m_playPause->setObjectName(QStringLiteral("按钮_播放"));
@@ -55,8 +55,8 @@ MusicWindow::MusicWindow(const QString &folder, QWidget *parent)
     m_list->addItems(AudioFiles(folder));
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
-    auto *previousButton = new QPushButton(QStringLiteral("上一首"), this);
-    auto *nextButton = new QPushButton(QStringLiteral("下一首"), this);
+    auto *previousButton = new QPushButton(tr("上一首"), this);
+    auto *nextButton = new QPushButton(tr("下一首"), this);
     previousButton->setObjectName(QStringLiteral("按钮_上一首"));
     nextButton->setObjectName(QStringLiteral("按钮_下一首"));
     m_volume->setRange(0, 100);
@@ -79,7 +79,7 @@ MusicWindow::MusicWindow(const QString &folder, QWidget *parent)
     buttons->addWidget(m_playPause);
     buttons->addWidget(nextButton);
     auto *volumeRow = new QHBoxLayout;
-    volumeRow->addWidget(new QLabel(QStringLiteral("音量"), this));
+    volumeRow->addWidget(new QLabel(tr("音量"), this));
     volumeRow->addWidget(m_volume);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
@@ -170,15 +170,15 @@ void MusicWindow::playRow(int row)
 void MusicWindow::updateCaptions()
 {
     const bool playing = m_player->playbackState() == QMediaPlayer::PlayingState;
-    m_playPause->setText(playing ? QStringLiteral("暂停") : QStringLiteral("播放"));
+    m_playPause->setText(playing ? tr("暂停") : tr("播放"));
     m_playPause->setEnabled(m_list->count() > 0);
     if (m_list->count() == 0)
-        m_nowPlaying->setText(QStringLiteral("音乐文件夹里还没有歌曲"));
+        m_nowPlaying->setText(tr("音乐文件夹里还没有歌曲"));
     else if (!AudioOutputAvailable())
         m_nowPlaying->setText(tr("没有可用的音频输出,无法播放"));
     else if (m_playingRow < 0 || m_player->playbackState() == QMediaPlayer::StoppedState)
-        m_nowPlaying->setText(QStringLiteral("未在播放"));
+        m_nowPlaying->setText(tr("未在播放"));
     else
-        m_nowPlaying->setText((playing ? QStringLiteral("正在播放: ") : QStringLiteral("已暂停: ")) +
+        m_nowPlaying->setText((playing ? tr("正在播放: ") : tr("已暂停: ")) +
                               m_list->item(m_playingRow)->text());
 }
