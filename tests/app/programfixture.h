@@ -82,6 +82,9 @@ protected:
         m_env.insert("HOME", path("home"));
         m_env.insert("TMPDIR", path("tmp"));
         m_env.insert("BROWSER", "true"); // the first start opens a page; nothing should pop up here
+        // The program in Chinese, whose window titles and texts the tests look for, whatever the locale of
+        // the machine that runs them.
+        m_env.insert("LANGUAGE", "zh_CN");
         ASSERT_TRUE(waitFor([&] { return run("xdpyinfo", {}, 2000).find("dimensions") != std::string::npos; }));
         if (withWindowManager) {
             m_wm.setProcessEnvironment(m_env);

@@ -66,6 +66,8 @@ protected:
         ::unsetenv("PULSE_SERVER");
         ::setenv("XDG_RUNTIME_DIR", (m_root / "runtime").c_str(), 1);
         ::setenv("PULSE_CLIENTCONFIG", (m_root / "client.conf").c_str(), 1);
+        // The player speaks Chinese, as the window made here does (it loads no translation).
+        ::setenv("LANGUAGE", "zh_CN", 1);
         PrepareMediaBackend();
         EnsureTestApplication<QApplication>();
         fs::create_directories(m_root.path() / "bin" / "音乐");
