@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>湿度:</source>
-        <translation>Humidity:</translation>
+        <translation>Humid.:</translation>
     </message>
     <message>
         <source>天气:</source>
@@ -43,11 +43,11 @@
     <name>CustomiseWindow</name>
     <message>
         <source>空闲(可代替)</source>
-        <translation>Idle (optional)</translation>
+        <translation>Idle (opt.)</translation>
     </message>
     <message>
         <source>跳舞(可代替)</source>
-        <translation>Dance (optional)</translation>
+        <translation>Dance (opt.)</translation>
     </message>
     <message>
         <source>左走</source>
@@ -59,7 +59,7 @@
     </message>
     <message>
         <source>睡觉(可代替)</source>
-        <translation>Sleep (optional)</translation>
+        <translation>Sleep (opt.)</translation>
     </message>
     <message>
         <source>飞天</source>
@@ -79,11 +79,11 @@
     </message>
     <message>
         <source>坐(可代替)</source>
-        <translation>Sit (optional)</translation>
+        <translation>Sit (opt.)</translation>
     </message>
     <message>
         <source>挖矿(可代替)</source>
-        <translation>Dig (optional)</translation>
+        <translation>Dig (opt.)</translation>
     </message>
     <message>
         <source>个性化桌宠</source>
@@ -91,7 +91,7 @@
     </message>
     <message>
         <source>角色DIY</source>
-        <translation>Your character</translation>
+        <translation>Your pet</translation>
     </message>
     <message>
         <source>(180px 宽180px)</source>
@@ -99,15 +99,15 @@
     </message>
     <message>
         <source>使用自带澄禾</source>
-        <translation>Use the built-in Tavi</translation>
+        <translation>Built-in</translation>
     </message>
     <message>
         <source>使用自定义角色</source>
-        <translation>Use your own character</translation>
+        <translation>Your own</translation>
     </message>
     <message>
         <source>更新角色</source>
-        <translation>Update character</translation>
+        <translation>Apply</translation>
     </message>
     <message>
         <source>退出桌宠</source>
@@ -303,7 +303,7 @@ just kidding, I&apos;m faking it....</translation>
     </message>
     <message>
         <source>设置</source>
-        <translation>Settings</translation>
+        <translation>Setup</translation>
     </message>
     <message>
         <source>关于</source>
@@ -331,15 +331,15 @@ just kidding, I&apos;m faking it....</translation>
     </message>
     <message>
         <source>整点报时</source>
-        <translation>Hourly chime</translation>
+        <translation>Chime</translation>
     </message>
     <message>
         <source>总在最前</source>
-        <translation>Always on top</translation>
+        <translation>On top</translation>
     </message>
     <message>
         <source>开机自启</source>
-        <translation>Start at login</translation>
+        <translation>Autostart</translation>
     </message>
     <message>
         <source>饥饿模式</source>
@@ -351,7 +351,7 @@ just kidding, I&apos;m faking it....</translation>
     </message>
     <message>
         <source>强制删除</source>
-        <translation>Delete for good</translation>
+        <translation>Skip trash</translation>
     </message>
     <message>
         <source>桌宠守护</source>
