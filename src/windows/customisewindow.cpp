@@ -226,9 +226,36 @@ void CustomiseWindow::InstallCustomImage(const std::string &path)
     });
 }
 
+QStringList CustomiseWindow::missingActions() const
+{
+    QStringList missing;
+    for (const Slot &slot : Slots) {
+        if (slot.entry == CharacterImageSet::WalkLeft)
+            continue;
+        const std::string path = m_customDir + "/" + CharacterImageSet::FileNames[static_cast<size_t>(slot.entry)];
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
+            missing << tr(slot.caption);
+    }
+    return missing;
+}
+
 void CustomiseWindow::updateCharacter()
 {
     const bool custom = m_custom->isChecked();
+    if (const QStringList missing = custom ? missingActions() : QStringList(); !missing.isEmpty()) {
+        QMessageBox ask(QMessageBox::Warning, tr("自定义角色缺少图片"),
+                        tr("自定义角色缺少这些动作的图片,桌宠做这些动作时什么都不显示:"), QMessageBox::NoButton, this);
+        ask.setObjectName(QStringLiteral("缺少动作"));
+        ask.setInformativeText(QStringLiteral("• ") + missing.join(QStringLiteral("\n• ")));
+        QPushButton *goOn = ask.addButton(tr("仍然使用"), QMessageBox::AcceptRole);
+        ask.addButton(tr("取消"), QMessageBox::RejectRole);
+        ask.setDefaultButton(goOn);
+        FitMessageBox(ask);
+        ask.exec();
+        if (ask.clickedButton() != goOn)
+            return;
+    }
     m_config.WriteSetting(SettingKeys::UseCustomCharacter, custom ? "1" : "0");
     QMessageBox box(QMessageBox::NoIcon, custom ? tr("设置自定义角色成功!") : tr("设置官方角色成功!"),
                     tr("请重启软件查看效果"), QMessageBox::Ok, this);

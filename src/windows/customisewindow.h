@@ -39,8 +39,13 @@ public:
     // too large to be a picture, or a picture too large for the pet to show, is said so in the window.
     void InstallCustomImage(const std::string &path);
     // "更新角色": stores the chosen character and tells the user (a message box); the custom character
-    // then asks for a restart.
+    // then asks for a restart. Before switching to a custom set that lacks pictures, it lists the actions
+    // missing and lets the user go on or cancel (which stores nothing).
     void updateCharacter();
+    // The actions the pet shows nothing for with the custom set, by their captions in this window, in
+    // the window's order: those whose file is missing or empty in the custom folder. The left walk is
+    // not among them: the pet walks left with the right walk's picture, mirrored.
+    QStringList missingActions() const;
 
     QLabel *pictureBox(CharacterImageSet::Entry entry) const { return m_boxes[static_cast<size_t>(entry)]; }
     // Frames of the animation a picture box shows (0: nothing shown).

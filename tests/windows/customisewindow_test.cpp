@@ -211,6 +211,9 @@ TEST_F(CustomiseWindowTest, UpdatingStoresTheChoiceAndOnlyTheCustomCharacterRest
         const char *title;
         int restarts;
     };
+    // A complete custom set: nothing to warn about.
+    for (int i = 0; i < CharacterImageSet::Count; ++i)
+        put(std::string("自定义角色/") + CharacterImageSet::FileNames[i], BuiltInImage(static_cast<Entry>(i)));
     for (const Case &c : {Case{"单选_自带澄禾", "0", "设置官方角色成功!", 0},
                           Case{"单选_自定义角色", "1", "设置自定义角色成功!", 1}}) {
         CustomiseWindow window(custom, config);
@@ -235,6 +238,71 @@ TEST_F(CustomiseWindowTest, UpdatingStoresTheChoiceAndOnlyTheCustomCharacterRest
         EXPECT_EQ(title, QString::fromUtf8(c.title));
         EXPECT_EQ(text, "请重启软件查看效果");
         EXPECT_EQ(restart.size(), c.restarts) << c.radio;
+    }
+}
+
+// Before switching to a custom set that lacks pictures, the window lists the actions the pet will show
+// nothing for, by their captions, and the user goes on or cancels.
+TEST_F(CustomiseWindowTest, UpdatingToAnIncompleteSetListsTheMissingActionsAndCanBeCancelled)
+{
+    struct Case {
+        std::vector<Entry> present;     // files in the custom folder (an empty one for Eat in every case)
+        QStringList missing;            // the captions listed
+    };
+    const QStringList all = {"空闲(可代替)", "跳舞(可代替)", "右走", "睡觉(可代替)", "飞天",
+                             "被拖动", "吃饭", "爬墙右", "坐(可代替)", "挖矿(可代替)"};
+    const Case cases[] = {
+        {{}, all}, // the left walk is never listed: the pet mirrors the right walk's picture
+        {{CharacterImageSet::Idle, CharacterImageSet::WalkLeft, CharacterImageSet::WalkRight, CharacterImageSet::Sleep,
+          CharacterImageSet::Fly, CharacterImageSet::Dragged, CharacterImageSet::ClimbRight, CharacterImageSet::Sit},
+         {"跳舞(可代替)", "吃饭", "挖矿(可代替)"}},
+    };
+    for (const Case &c : cases) {
+        fs::remove_all(custom);
+        fs::create_directories(custom);
+        for (const Entry entry : c.present)
+            put(std::string("自定义角色/") + CharacterImageSet::FileNames[entry], BuiltInImage(entry));
+        put(std::string("自定义角色/") + CharacterImageSet::FileNames[CharacterImageSet::Eat], ""); // shows nothing either
+        for (const bool goOn : {false, true}) {
+            config.WriteSetting(SettingKeys::UseCustomCharacter, "0");
+            CustomiseWindow window(custom, config);
+            window.show();
+            EXPECT_EQ(window.missingActions(), c.missing);
+            QSignalSpy restart(&window, &CustomiseWindow::restartRequested);
+            window.findChild<QRadioButton *>(QStringLiteral("单选_自定义角色"))->click();
+            QStringList listed;
+            QString text, title;
+            bool fits = false;
+            QTimer::singleShot(50, [&] {
+                auto *ask = window.findChild<QMessageBox *>(QStringLiteral("缺少动作"));
+                ASSERT_NE(ask, nullptr);
+                ASSERT_TRUE(ask->isVisible());
+                title = ask->windowTitle();
+                text = ask->text();
+                fits = ask->width() >= TitleBarWidth(title, ask->font());
+                for (const QString &line : ask->informativeText().split('\n'))
+                    listed << line.mid(2); // after the bullet
+                for (QAbstractButton *button : ask->buttons()) {
+                    if (button->text() == (goOn ? "仍然使用" : "取消"))
+                        button->click();
+                }
+                // Going on, the box that says the character is set follows.
+                if (goOn) {
+                    QTimer::singleShot(50, [] {
+                        for (QWidget *w : QApplication::topLevelWidgets())
+                            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                                box->accept();
+                    });
+                }
+            });
+            window.findChild<QPushButton *>(QStringLiteral("角色_按钮_更新"))->click();
+            EXPECT_EQ(listed, c.missing);
+            EXPECT_EQ(title, "自定义角色缺少图片");
+            EXPECT_EQ(text, "自定义角色缺少这些动作的图片,桌宠做这些动作时什么都不显示:");
+            EXPECT_TRUE(fits);
+            EXPECT_EQ(config.ReadSetting(SettingKeys::UseCustomCharacter), goOn ? "1" : "0");
+            EXPECT_EQ(restart.size(), goOn ? 1 : 0);
+        }
     }
 }
 
