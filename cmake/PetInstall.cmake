@@ -38,6 +38,10 @@ add_dependencies(deskpet pet_packaging_docs)
 install(FILES ${PET_PACKAGING_OUT}/deskpet.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PET_PACKAGING_OUT}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The help page, which the program opens in the user's browser from here (../share/doc/deskpet/help/
+# beside the program).
+install(FILES ${PROJECT_SOURCE_DIR}/docs/help/help.zh.html ${PROJECT_SOURCE_DIR}/docs/help/help.en.html
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/help)
 # The icon in every size the asset generator draws, as the hicolor theme lays them out.
 file(GLOB PET_ICONS ${PROJECT_SOURCE_DIR}/assets/icons/deskpet-*.png)
 foreach(icon ${PET_ICONS})

@@ -133,6 +133,22 @@
         <source>请重启软件查看效果</source>
         <translation>Restart the program to see the change.</translation>
     </message>
+    <message>
+        <source>自定义角色缺少图片</source>
+        <translation>Pictures missing</translation>
+    </message>
+    <message>
+        <source>自定义角色缺少这些动作的图片,桌宠做这些动作时什么都不显示:</source>
+        <translation>Your own character has no picture for these actions; while the pet does one of them, nothing of her shows:</translation>
+    </message>
+    <message>
+        <source>仍然使用</source>
+        <translation>Use it anyway</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>Diary</name>
@@ -212,6 +228,17 @@
     </message>
 </context>
 <context>
+    <name>HelpWindow</name>
+    <message>
+        <source>桌宠帮助</source>
+        <translation>Pet help</translation>
+    </message>
+    <message>
+        <source>打不开这个链接:%1</source>
+        <translation>This link cannot be opened: %1</translation>
+    </message>
+</context>
+<context>
     <name>MusicWindow</name>
     <message>
         <source>桌宠音乐</source>
@@ -281,6 +308,18 @@ just kidding, I&apos;m faking it....</translation>
     <message>
         <source>好想吃点什么</source>
         <translation>I could really use a snack.</translation>
+    </message>
+    <message>
+        <source>你好!我在浏览器里打开了说明书,
+20 秒后我就来。</source>
+        <translation>Hello! I&apos;ve opened my help page in your browser.
+I&apos;ll be here in 20 seconds.</translation>
+    </message>
+    <message>
+        <source>你好!浏览器打不开,说明书在我自己的窗口里,
+20 秒后我就来。</source>
+        <translation>Hello! No browser would open, so my help page is in a window of my own.
+I&apos;ll be here in 20 seconds.</translation>
     </message>
 </context>
 <context>
@@ -613,6 +652,10 @@ just kidding, I&apos;m faking it....</translation>
     <message>
         <source>澄禾若岚</source>
         <translation>Tavi (澄禾若岚), your desktop pet</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
     </message>
 </context>
 </TS>

@@ -109,8 +109,14 @@ void MainWindow::creationHandler()
     step("mood text");
 
     if (m_context.settings.firstRun == 1) {
-        const auto open = m_options.openUrl ? m_options.openUrl : DesktopServices::openInBrowser;
-        open(m_options.tutorialUrl);
+        // The overlay takes its shape now, so that the balloon shows (and only the balloon takes clicks)
+        // while no pet exists yet.
+        m_shaped = true;
+        firstStartBalloon(QT_TRANSLATE_NOOP("PetLines", "你好!我在浏览器里打开了说明书,\n20 秒后我就来。"));
+        openHelp([this] {
+            if (!m_finished)
+                firstStartBalloon(QT_TRANSLATE_NOOP("PetLines", "你好!浏览器打不开,说明书在我自己的窗口里,\n20 秒后我就来。"));
+        });
         step("tutorial");
         // The window keeps handling events during the wait; no pet exists until it is over.
         QTimer::singleShot(m_options.tutorialWaitMs, this, [this] {

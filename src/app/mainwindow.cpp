@@ -15,6 +15,7 @@
 #include "pets/pets.h"
 #include "scene/scenemodel.h"
 #include "scene/sceneview.h"
+#include "windows/helpwindow.h"
 #include "windows/clockwidget.h"
 #include "windows/diaryframe.h"
 #include "windows/customisewindow.h"
@@ -131,6 +132,7 @@ MainWindow::~MainWindow()
     m_clockTimer.reset();
     m_tray.reset();
     delete m_customise;
+    delete m_help;
     // The behaviour thread uses the scene and the windows: it ends first, at a tick boundary.
     StopBehaviourThread(m_context);
     // The workers of a press and of a screen shake draw on this window too.

@@ -22,6 +22,7 @@ class ClockTimer;
 class ClockWidget;
 class DiaryFrame;
 class FullScreenHiding;
+class HelpWindow;
 class SystemCursorConfiner;
 class CustomiseWindow;
 class OverlayUi;
@@ -36,10 +37,11 @@ class TrayIcon;
 
 // What the creation handler may do differently in tests; the defaults are the program's.
 struct MainWindowOptions {
-    // The first-run tutorial page and how long the first start waits for it before the pet appears.
-    std::string tutorialUrl = "https://en.wikipedia.org/wiki/Virtual_pet";
+    // How long the first start, which opens the help page, waits before the pet appears.
     int tutorialWaitMs = 20000;
-    std::function<bool(const std::string &url)> openUrl; // empty: the desktop's default browser
+    // Opens the help page's file URL in a browser and says whether it could (false: the program's own
+    // help window shows it). Empty: the user's browser (DesktopServices::openLocalPage).
+    std::function<bool(const std::string &url)> openUrl;
     bool startBehaviour = true;                          // start the pets' behaviour thread
     int clones = 0;                                      // clones created with the main pet
     bool trayIcon = true;                                // put the pet's face in the notification area
@@ -82,6 +84,11 @@ public:
 
     // Opens the customisation window (a new one each time; an open one is brought forward instead).
     void openCustomiseWindow();
+    // Opens the help page in the user's language: in the browser, or, when none can show it, in the
+    // program's own help window. onOwnWindow runs when the own window is used.
+    void openHelp(std::function<void()> onOwnWindow = {});
+    // The program's own help window while it is open, else nullptr.
+    HelpWindow *helpWindow() const;
     // The "全屏隐藏" switch and its state; the tray's checkable entry calls setEnabled.
     FullScreenHiding *fullScreenHiding() const { return m_fullScreenHiding.get(); }
 
@@ -115,6 +122,9 @@ private:
     void followScreens();
     void coverScreen();
     void releaseBlankPages();
+    void showHelpWindow(bool chinese);
+    // The first start's word to the user while it waits (source text of the pet's lines).
+    void firstStartBalloon(const char *text);
 
     AppContext &m_context;
     MainWindowOptions m_options;
@@ -131,6 +141,7 @@ private:
     std::unique_ptr<OverlayUi> m_ui;
     SettingsPanel *m_panel = nullptr;
     QPointer<CustomiseWindow> m_customise;
+    QPointer<HelpWindow> m_help;
     std::unique_ptr<TrayIcon> m_tray;
     FileDropReceiver m_bowlDrop;
     std::unique_ptr<PetInteraction> m_interaction; // picking up, dragging, the panel, the bowl's keys

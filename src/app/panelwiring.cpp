@@ -44,6 +44,7 @@ void MainWindow::loadSettingsPanel()
             RemoveClones(m_context);
     });
     connect(m_tray.get(), &TrayIcon::diaryRequested, this, &MainWindow::OpenDiary);
+    connect(m_tray.get(), &TrayIcon::helpRequested, this, [this] { openHelp(); });
     connect(m_tray.get(), &TrayIcon::exitRequested, this, [this] { ExitProgramFromPanel(m_context); });
     m_tray->setFullScreenHideChecked(m_fullScreenHiding->enabled());
     connect(m_tray.get(), &TrayIcon::fullScreenHideToggled, m_fullScreenHiding.get(), &FullScreenHiding::setEnabled);

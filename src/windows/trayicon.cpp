@@ -16,6 +16,7 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent), m_menu(new QMenu), m_icon
     m_fullScreenHide->setCheckable(true);
     connect(m_fullScreenHide, &QAction::triggered, this, &TrayIcon::fullScreenHideToggled);
     m_menu->addSeparator();
+    m_menu->addAction(tr("帮助"), this, &TrayIcon::helpRequested);
     m_menu->addAction(tr("退出桌宠"), this, &TrayIcon::exitRequested);
 
     m_icon->setIcon(QIcon(QStringLiteral(":/ui/portrait.png")));

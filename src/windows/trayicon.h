@@ -7,7 +7,7 @@ class QMenu;
 class QSystemTrayIcon;
 
 // The pet's face in the desktop's notification area, with a menu for what the settings panel does
-// most: open the panel beside the main pet, add a clone, remove the clones, open the diary, quit.
+// most: open the panel beside the main pet, add a clone, remove the clones, open the diary, open the help page, quit.
 // Shown while a tray host (notification area) exists; without one it is simply absent, and it
 // appears by itself when a host starts later. Window thread only.
 class TrayIcon : public QObject {
@@ -26,6 +26,7 @@ Q_SIGNALS:
     void cloneRequested();
     void removeClonesRequested();
     void diaryRequested();
+    void helpRequested();
     void exitRequested();
     void fullScreenHideToggled(bool on); // the user ticked or unticked "全屏隐藏"
 

@@ -15,6 +15,7 @@
 #include "platform/gui/overlayshape.h"
 #include "core/scene.h"
 #include "scene/scenemodel.h"
+#include "windows/helpwindow.h"
 #include "../scene/scenesupport/testimages.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -177,6 +180,40 @@ TEST_F(MainWindowTest, FirstStartWritesDefaultsWaitsForTheTutorialThenCreatesThe
     EXPECT_EQ(window.sceneModel().x(marker), 0);
     EXPECT_EQ(window.sceneModel().y(marker), 0);
     EXPECT_FALSE(window.sceneModel().isVisible(marker));
+}
+
+// The first start opens the help page from a local file and says so in a balloon; when no browser can
+// show it, the program's own help window does.
+TEST_F(MainWindowTest, FirstStartOpensTheLocalHelpPageOrShowsItInItsOwnWindow)
+{
+    for (const bool browser : {true, false}) {
+        MainWindowOptions o = options(2000);
+        o.openUrl = [&](const std::string &url) {
+            opened.push_back(url);
+            return browser;
+        };
+        opened.clear();
+        MainWindow window(*context, o);
+        window.show();
+        ASSERT_EQ(opened.size(), 1u);
+        const QUrl url(QString::fromStdString(opened[0]));
+        ASSERT_TRUE(url.isLocalFile()) << opened[0];
+        std::ifstream file(url.toLocalFile().toStdString());
+        const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(page.find("<h2 id=\"food\">"), std::string::npos) << opened[0];
+        QLabel *balloon = window.overlayUi()->balloon();
+        ASSERT_TRUE(waitUntil([&] { return balloon->isVisible(); }));
+        EXPECT_TRUE(balloon->text().contains(browser ? "我在浏览器里打开了说明书" : "说明书在我自己的窗口里"))
+            << balloon->text().toStdString();
+        EXPECT_TRUE(balloon->text().contains("20 秒"));
+        EXPECT_EQ(window.helpWindow() != nullptr, !browser);
+        if (!browser) {
+            EXPECT_TRUE(window.helpWindow()->isVisible());
+            EXPECT_TRUE(window.helpWindow()->browser()->toPlainText().contains("喂食") ||
+                        window.helpWindow()->browser()->toPlainText().contains("Feeding"));
+        }
+        EXPECT_FALSE(window.creationFinished()) << "the pet still waits";
+    }
 }
 
 TEST_F(MainWindowTest, StoredValuesAreKeptAndNoTutorialAfterTheFirstStart)

@@ -1,4 +1,5 @@
-// The tray menu's "全屏隐藏" entry: it shows the stored switch and reports only the user's own ticks.
+// The tray menu's "全屏隐藏" entry, which shows the stored switch and reports only the user's own ticks,
+// and its "帮助" entry.
 #include "../support/testapplication.h"
 #include "windows/trayicon.h"
 
@@ -37,6 +38,18 @@ TEST(TrayIcon, FullScreenHideEntryShowsTheSwitchAndReportsTheUsersTicks)
     entry->trigger(); // the user unticks it
     entry->trigger(); // and ticks it again
     EXPECT_EQ(toggles, (std::vector<bool>{false, true}));
+}
+
+TEST(TrayIcon, HelpEntryAsksForTheHelpPage)
+{
+    EnsureTestApplication<QApplication>();
+    TrayIcon tray;
+    int asked = 0;
+    QObject::connect(&tray, &TrayIcon::helpRequested, [&asked] { ++asked; });
+    QAction *entry = findAction(*tray.menu(), QStringLiteral("帮助"));
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_EQ(asked, 1);
 }
 
 } // namespace
