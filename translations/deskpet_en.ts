@@ -318,8 +318,9 @@ I&apos;ll be here in 20 seconds.</translation>
     <message>
         <source>你好!浏览器打不开,说明书在我自己的窗口里,
 20 秒后我就来。</source>
-        <translation>Hello! No browser would open, so my help page is in a window of my own.
-I&apos;ll be here in 20 seconds.</translation>
+        <translation>Hello! No browser would open, so my help
+page is in a window of my own. I&apos;ll be
+here in 20 seconds.</translation>
     </message>
 </context>
 <context>

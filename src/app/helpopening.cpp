@@ -8,6 +8,9 @@
 #include "platform/gui/uilanguage.h"
 #include "windows/helpwindow.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLocale>
 
 void MainWindow::openHelp(std::function<void()> onOwnWindow)
@@ -51,6 +54,11 @@ void MainWindow::showHelpWindow(bool chinese)
 
 void MainWindow::firstStartBalloon(const char *text)
 {
-    // Above the middle of the ground, where the pet will soon be.
-    m_ui->showBalloon(m_context.screen.screenWidth / 2 - 150, m_context.screen.horizonY - 120, text);
+    // Over the bottom right corner, where the bowl will be, clear of the help window towards the left,
+    // and whole on the screen in either language.
+    const QFontMetrics metrics(m_ui->balloon()->font());
+    int widest = 0;
+    for (const QString &line : QCoreApplication::translate("PetLines", text).split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    m_ui->showBalloon(qMax(0, m_context.screen.screenWidth - widest - 60), m_context.screen.horizonY - 90, text);
 }

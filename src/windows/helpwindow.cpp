@@ -34,11 +34,12 @@ HelpWindow::HelpWindow(const QUrl &page, std::function<bool(const QUrl &)> openE
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
     m_browser->setSource(page, QTextDocument::HtmlResource);
 
-    // A readable page on any screen: wide enough for the tables, at most most of the screen.
+    // A readable page on any screen: wide enough for the tables, at most most of the screen; towards
+    // the left, clear of the first start's balloon over the bottom right corner.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(qMin(760, available.width() * 9 / 10), qMin(720, available.height() * 9 / 10));
-    move(available.center() - rect().center());
+    resize(qMin(760, available.width() * 9 / 10), qMin(700, available.height() * 8 / 10));
+    move(available.left() + available.width() / 20, available.top() + available.height() / 20);
 }
 
 QString HelpWindow::notice() const
