@@ -85,6 +85,10 @@ protected:
         // The program in Chinese, whose window titles and texts the tests look for, whatever the locale of
         // the machine that runs them.
         m_env.insert("LANGUAGE", "zh_CN");
+        // No session bus: without one, the first accessibility query would have D-Bus fork a bus launcher
+        // out of the running program, and a fork of the sanitizer build can hang in its allocator. A bus
+        // address that cannot be reached fails at once instead.
+        m_env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/deskpet-test-bus");
         ASSERT_TRUE(waitFor([&] { return run("xdpyinfo", {}, 2000).find("dimensions") != std::string::npos; }));
         if (withWindowManager) {
             m_wm.setProcessEnvironment(m_env);
