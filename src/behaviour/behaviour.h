@@ -8,6 +8,7 @@
 #include "core/pet.h"
 
 struct AppContext;
+class WakeSignal;
 
 // The life of the pets: one tick every 50 ms on AppContext::behaviourThread.
 
@@ -19,18 +20,22 @@ void StopBehaviourThread(AppContext &context);
 
 // The fixed step of the pets' life.
 inline constexpr int BehaviourTickMs = 50;
+// The longest wait while the pets are hidden for a full-screen window.
+inline constexpr int SteppedAsideWaitMs = 5000;
 
 // Time as the loop sees it: now() in milliseconds of a steady clock; sleep(ms, stop) waits ms or until
 // stop is requested, whichever comes first. Tests pass a clock whose sleep only advances now().
 struct TickClock {
     std::function<long long()> now;
     std::function<void(int ms, std::stop_token stop)> sleep;
-    static TickClock steady();
+    // The steady clock; its sleep also ends when wake is notified.
+    static TickClock steady(WakeSignal &wake);
 };
 
 // The thread body: runs BehaviourTick whenever 50 ms have passed since the last tick started (at once
 // when a tick took longer), otherwise sleeps until the next tick is due; while settings.steppedAside it
-// only sleeps. Returns when stop is requested, between ticks.
+// only sleeps, SteppedAsideWaitMs at a time (whoever shows the pets again notifies behaviourWake, which
+// ends the wait at once). Returns when stop is requested, between ticks.
 void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &clock);
 
 // One tick: eat the oldest dropped file, keep pet 1's satiety in 1-100, then for every pet copy its

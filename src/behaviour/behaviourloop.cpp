@@ -7,7 +7,6 @@
 #include "needs/eating.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -60,7 +59,7 @@ void BehaviourTick(AppContext &context)
     }
 }
 
-TickClock TickClock::steady()
+TickClock TickClock::steady(WakeSignal &wake)
 {
     return {
         [] {
@@ -68,12 +67,7 @@ TickClock TickClock::steady()
                        std::chrono::steady_clock::now().time_since_epoch())
                 .count();
         },
-        [](int ms, std::stop_token stop) {
-            std::mutex mutex;
-            std::condition_variable_any wake;
-            std::unique_lock lock(mutex);
-            wake.wait_for(lock, stop, std::chrono::milliseconds(ms), [] { return false; });
-        },
+        [&wake](int ms, std::stop_token stop) { wake.waitFor(ms, stop); },
     };
 }
 
@@ -84,8 +78,9 @@ void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &c
         const long long now = clock.now();
         if (context.settings.steppedAside) {
             // Hidden behind a full-screen window: nothing moves, and no missed tick is made up later.
+            // Nothing is due either, so the thread sleeps until the pets are shown again.
             lastTick = now;
-            clock.sleep(BehaviourTickMs, stop);
+            clock.sleep(SteppedAsideWaitMs, stop);
         } else if (now - lastTick >= BehaviourTickMs) {
             lastTick = now;
             BehaviourTick(context);
@@ -100,7 +95,7 @@ void StartBehaviourThread(AppContext &context)
 {
     StopBehaviourThread(context);
     context.behaviourThread = std::jthread([&context](std::stop_token stop) {
-        BehaviourLoop(context, stop, TickClock::steady());
+        BehaviourLoop(context, stop, TickClock::steady(context.behaviourWake));
     });
 }
 

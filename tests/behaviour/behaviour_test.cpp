@@ -4,10 +4,12 @@
 #include "needs/attributes.h"
 #include "../support/petfakes/petfixture.h"
 #include "../support/petfakes/recordingcursor.h"
+#include "core/wakesignal.h"
 #include "pets/motion.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -399,17 +401,24 @@ TEST(BehaviourLoop, WaitsWhileSteppedAsideAndGoesOnWithoutCatchingUp)
     int sleeps = 0;
     TickClock clock{[&] { return now; },
                     [&](int ms, std::stop_token) {
-                        now += ms;
                         ++sleeps;
-                        if (sleeps == 20) { // 1000 ms hidden: nothing moved
+                        if (sleeps <= 2) {
+                            // Hidden: nothing is due, so the thread sleeps long instead of once a step.
+                            EXPECT_EQ(ms, SteppedAsideWaitMs);
                             EXPECT_EQ(pet.y, 0);
-                            w.context.settings.steppedAside = 0;
-                        } else if (sleeps == 40) {
-                            stop.request_stop();
+                            // Shown again 300 ms into the second wait (the wake ends it there).
+                            now += sleeps == 1 ? ms : 300;
+                            if (sleeps == 2)
+                                w.context.settings.steppedAside = 0;
+                            return;
                         }
+                        EXPECT_EQ(ms, BehaviourTickMs);
+                        now += ms;
+                        if (sleeps == 22)
+                            stop.request_stop();
                     }};
     BehaviourLoop(w.context, stop.get_token(), clock);
-    // Last seen hidden at +950 ms: ticks at +1000 ... +1950 ms, none made up for the hidden second.
+    // A tick at once when shown, then one per 50 ms: 20 in all, none made up for the hidden time.
     EXPECT_EQ(pet.y, 2 * 20);
 }
 
@@ -511,3 +520,24 @@ TEST(ReproducibleRun, TheSameSeedDrawsTheSameValues)
 }
 
 } // namespace
+
+TEST(WakeSignal, ANotifyEndsALongWaitAndOneBeforeTheWaitIsKept)
+{
+    WakeSignal wake;
+    std::stop_source stop;
+    // Kept: the next wait returns at once, and takes it.
+    wake.notify();
+    EXPECT_TRUE(wake.waitFor(60000, stop.get_token()));
+    // From another thread while waiting: the wait ends long before its minute.
+    const auto start = std::chrono::steady_clock::now();
+    std::jthread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        wake.notify();
+    });
+    EXPECT_TRUE(wake.waitFor(60000, stop.get_token()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    other.join();
+    // A stop ends it too, not notified.
+    stop.request_stop();
+    EXPECT_FALSE(wake.waitFor(60000, stop.get_token()));
+}
