@@ -176,8 +176,11 @@ void MainWindow::OpenDiary()
 
 void MainWindow::dropOnBowl(const std::string &path)
 {
-    std::lock_guard lock(m_context.eatQueueLock);
-    m_context.eatQueue.push_back(path);
+    {
+        std::lock_guard lock(m_context.eatQueueLock);
+        m_context.eatQueue.push_back(path);
+    }
+    m_context.behaviourWake.notify();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

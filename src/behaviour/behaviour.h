@@ -20,6 +20,9 @@ void StopBehaviourThread(AppContext &context);
 
 // The fixed step of the pets' life.
 inline constexpr int BehaviourTickMs = 50;
+// The most ticks slept through at once while the pets rest (whoever changes a pet from outside notifies
+// AppContext::behaviourWake, so this only bounds what a missed notice could delay).
+inline constexpr int MostQuietTicks = 19;
 // The longest wait while the pets are hidden for a full-screen window.
 inline constexpr int SteppedAsideWaitMs = 5000;
 
@@ -33,7 +36,8 @@ struct TickClock {
 };
 
 // The thread body: runs BehaviourTick whenever 50 ms have passed since the last tick started (at once
-// when a tick took longer), otherwise sleeps until the next tick is due; while settings.steppedAside it
+// when a tick took longer), otherwise sleeps until the next tick is due, or through the quiet ticks
+// (QuietTicks) to the one after them, counting in those that passed (also when woken early); while settings.steppedAside it
 // only sleeps, SteppedAsideWaitMs at a time (whoever shows the pets again notifies behaviourWake, which
 // ends the wait at once). Returns when stop is requested, between ticks.
 void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &clock);
@@ -49,6 +53,14 @@ void ChooseNextAction(AppContext &context, int index);
 // The resting action a run can hold every pet in, by its name: idle, dance, sleep, sit or dig.
 // ActionKind::None for any other name.
 ActionKind RestingActionNamed(const std::string &name);
+
+// How many of the next ticks, at most `most`, would change nothing but the elapsed time of timed actions
+// (idle, dance, sit, dig, sleep): every pet is in one that goes on past them, nothing waits to be eaten,
+// no hunger line is due and the main pet's satiety is in range. The loop sleeps through them.
+int QuietTicks(AppContext &context, int most);
+// Counts in ticks slept through: each adds its 50 ms to every timed action still running, as the tick
+// itself would have.
+void CountInQuietTicks(AppContext &context, int ticks);
 
 // Advances pet index's action by one tick, then shows or moves the hunger balloon.
 void StepPet(AppContext &context, int index);

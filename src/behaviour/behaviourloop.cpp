@@ -6,6 +6,7 @@
 #include "needs/attributes.h"
 #include "needs/eating.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 
@@ -84,9 +85,19 @@ void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &c
         } else if (now - lastTick >= BehaviourTickMs) {
             lastTick = now;
             BehaviourTick(context);
-        } else {
+        } else if (const int quiet = QuietTicks(context, MostQuietTicks); quiet == 0) {
             // One wake-up per step: sleep until the next tick is due (a stop ends the sleep at once).
             clock.sleep(static_cast<int>(BehaviourTickMs - (now - lastTick)), stop);
+        } else {
+            // Resting pets: no wake-up for ticks that would only count time. Sleep to the tick after
+            // them; those whose time came (all, or fewer when woken early) are counted in, so the pets'
+            // time still goes by 50 ms a tick.
+            clock.sleep(static_cast<int>(lastTick + (quiet + 1) * BehaviourTickMs - now), stop);
+            const long long passed = std::min<long long>(quiet, (clock.now() - lastTick) / BehaviourTickMs);
+            if (passed > 0) {
+                CountInQuietTicks(context, static_cast<int>(passed));
+                lastTick += passed * BehaviourTickMs;
+            }
         }
     }
 }

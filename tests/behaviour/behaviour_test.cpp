@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -389,6 +391,64 @@ TEST(BehaviourLoop, ALateTickIsFollowedAtOnceByTheNext)
                     [&](int, std::stop_token) { ADD_FAILURE() << "slept"; }};
     BehaviourLoop(w.context, stop.get_token(), clock);
     EXPECT_EQ(pet.y, 2 * 5);
+}
+
+TEST(BehaviourLoop, RestingPetsSleepThroughTheirTicksAndTheirActionsKeepTheirLength)
+{
+    // The dance of 9000 ms ends in the 181st tick (see BehaviourTick above): at 181 x 50 ms of loop
+    // time, however the thread sleeps, also when woken early by a notice now and then.
+    for (const bool earlyWakes : {false, true}) {
+        PetWorld w;
+        Pet &pet = w.addPet(800, Ground, ActionKind::Idle, 0);
+        w.random->push({3, 9000}); // dance, 9000 ms
+        std::stop_source stop;
+        const long long start = 1000;
+        long long now = start, freeAt = -1;
+        int sleeps = 0;
+        TickClock clock{[&] { return now; },
+                        [&](int ms, std::stop_token) {
+                            ++sleeps;
+                            if (pet.busy == 0 && pet.action == ActionKind::Dance && freeAt < 0) {
+                                freeAt = now;
+                                stop.request_stop();
+                                return;
+                            }
+                            // An early wake (a notice) ends a long sleep 130 ms in.
+                            now += earlyWakes && sleeps % 3 == 0 ? std::min(ms, 130) : ms;
+                        }};
+        BehaviourLoop(w.context, stop.get_token(), clock);
+        EXPECT_EQ(freeAt, start + 181 * BehaviourTickMs) << (earlyWakes ? "with early wakes" : "");
+        EXPECT_EQ(pet.action, ActionKind::Dance);
+        // About one wake-up a second instead of twenty.
+        EXPECT_LE(sleeps, earlyWakes ? 40 : 15);
+    }
+}
+
+TEST(BehaviourLoop, NoTickIsSleptThroughWhileAnythingButTimeChanges)
+{
+    PetWorld w;
+    Pet &resting = w.addPet(800, Ground, ActionKind::Sit, 1);
+    resting.durationMs = 100000;
+    resting.satiety = 0;
+    EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), 0) << "the next tick brings satiety into range";
+    resting.satiety = 50;
+    EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), MostQuietTicks);
+    resting.elapsedMs = 100000 - 3 * BehaviourTickMs; // three ticks of time left: the fourth ends it
+    EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), 3);
+    resting.elapsedMs = 0;
+    {
+        std::lock_guard lock(w.context.eatQueueLock);
+        w.context.eatQueue.push_back("/tmp/food.txt");
+    }
+    EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), 0) << "a file waits to be eaten";
+    w.context.eatQueue.clear();
+    Pet &falling = w.addPet(300, 0, ActionKind::Fall, 1);
+    EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), 0) << "a pet falls";
+    falling.action = ActionKind::Sleep;
+    falling.durationMs = 100000;
+    EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), MostQuietTicks);
+    resting.dragging = 1;
+    EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), 0) << "a pet is dragged";
 }
 
 TEST(BehaviourLoop, WaitsWhileSteppedAsideAndGoesOnWithoutCatchingUp)
