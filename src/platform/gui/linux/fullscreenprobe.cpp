@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gui/devicepixels.h"
@@ -106,17 +107,36 @@ bool FullScreenProbe::activeWindowFullScreen(const QRect &screen)
     static const xcb_atom_t fullScreenAtom = atom(c, "_NET_WM_STATE_FULLSCREEN");
     if (activeAtom == XCB_ATOM_NONE || stateAtom == XCB_ATOM_NONE || fullScreenAtom == XCB_ATOM_NONE)
         return false;
-    // Two round trips each poll (the active window, then all about it), each one wake-up of this thread.
+    // One round trip while the active window stays the same (a full-screen window the pets step aside
+    // for, polled every second): its questions go along with the question which window is active.
+    // When another window became active, a second round trip asks about that one.
     const xcb_window_t root = rootWindow(c, screenNumber);
-    const auto active = propertyReply(c, xcb_get_property(c, 0, root, activeAtom, XCB_ATOM_WINDOW, 0, 1),
-                                      XCB_ATOM_WINDOW);
-    if (!active || xcb_get_property_value_length(active.get()) < 4)
-        return false;
-    const xcb_window_t window = *static_cast<const xcb_window_t *>(xcb_get_property_value(active.get()));
+    static xcb_window_t lastActive = XCB_WINDOW_NONE;
+    const auto ask = [&](xcb_window_t window) {
+        return WindowQuestions{xcb_get_property(c, 0, window, stateAtom, XCB_ATOM_ATOM, 0, 64),
+                               xcb_get_geometry(c, window), xcb_translate_coordinates(c, window, root, 0, 0)};
+    };
+    const auto drop = [&](const WindowQuestions &asked) {
+        xcb_discard_reply(c, asked.state.sequence);
+        xcb_discard_reply(c, asked.geometry.sequence);
+        xcb_discard_reply(c, asked.origin.sequence);
+    };
+    const xcb_get_property_cookie_t activeAsked = xcb_get_property(c, 0, root, activeAtom, XCB_ATOM_WINDOW, 0, 1);
+    std::optional<WindowQuestions> guessed;
+    if (lastActive != XCB_WINDOW_NONE)
+        guessed = ask(lastActive);
+    const auto active = propertyReply(c, activeAsked, XCB_ATOM_WINDOW);
+    xcb_window_t window = XCB_WINDOW_NONE;
+    if (active && xcb_get_property_value_length(active.get()) >= 4)
+        window = *static_cast<const xcb_window_t *>(xcb_get_property_value(active.get()));
+    if (guessed && window != lastActive) {
+        drop(*guessed);
+        guessed.reset();
+    }
+    lastActive = window;
     if (window == XCB_WINDOW_NONE)
         return false;
-    const WindowQuestions asked{xcb_get_property(c, 0, window, stateAtom, XCB_ATOM_ATOM, 0, 64),
-                                xcb_get_geometry(c, window), xcb_translate_coordinates(c, window, root, 0, 0)};
+    const WindowQuestions asked = guessed ? *guessed : ask(window);
     const auto state = propertyReply(c, asked.state, XCB_ATOM_ATOM);
     bool fullScreen = false;
     if (state) {
