@@ -200,7 +200,7 @@ void MainWindow::finishCreation()
 
     m_shaped = true;
     m_compositorCheck.start();
-    m_blankPages.start();
+    m_blankPages.start();  // and again after later paints
     updateShapes();
     step("shaped");
 

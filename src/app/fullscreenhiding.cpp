@@ -42,6 +42,7 @@ void FullScreenHiding::apply(StepAside::Change change)
         if (m_context.settings.alwaysOnTop)
             DesktopServices::setAlwaysOnTop(m_overlay->windowHandle(), true);
         m_context.settings.steppedAside = 0;
+        m_context.behaviourWake.notify(); // asleep while hidden: the pets move on at once
         return;
     }
 }

@@ -121,6 +121,7 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     m_compositorCheck.setInterval(CompositorCheckMs);
     connect(&m_compositorCheck, &QTimer::timeout, this, &MainWindow::checkCompositing);
     m_blankPages.setInterval(BlankPagesMs);
+    m_blankPages.setSingleShot(true);
     connect(&m_blankPages, &QTimer::timeout, this, &MainWindow::releaseBlankPages);
 
     creationHandler();
@@ -177,8 +178,11 @@ void MainWindow::OpenDiary()
 
 void MainWindow::dropOnBowl(const std::string &path)
 {
-    std::lock_guard lock(m_context.eatQueueLock);
-    m_context.eatQueue.push_back(path);
+    {
+        std::lock_guard lock(m_context.eatQueueLock);
+        m_context.eatQueue.push_back(path);
+    }
+    m_context.behaviourWake.notify();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -186,6 +190,31 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
     if (event->isAccepted())
         QCoreApplication::quit();
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::UpdateRequest:
+        // Something is painted into the back buffer: its blank pages are looked at once, a while after
+        // this paint; a buffer nothing paints into keeps what was given back and costs no wake-up.
+        if (m_shaped && !m_blankPages.isActive())
+            m_blankPages.start();
+        break;
+    case QEvent::Show:
+        if (m_shaped) {
+            m_compositorCheck.start();
+            checkCompositing(); // a compositing manager may have come or gone meanwhile
+        }
+        break;
+    case QEvent::Hide:
+        // Stepped aside for a full-screen window: nothing is shown, so nothing needs checking.
+        m_compositorCheck.stop();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)

@@ -108,6 +108,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     // The overlay closed (by the window manager, say) ends the program normally.
     void closeEvent(QCloseEvent *event) override;
+    // Counts the overlay's paints (for the page hand-back) and pauses its checks while it is hidden.
+    bool event(QEvent *event) override;
 
 private:
     void creationHandler();
@@ -154,7 +156,7 @@ private:
     bool m_shaped = false;
     bool m_composited = true;
     QTimer m_compositorCheck;
-    QTimer m_blankPages; // gives back the empty part of the back buffer
+    QTimer m_blankPages; // gives back the empty part of the back buffer, once after paints
     std::vector<QRect> m_inputShape, m_boundingShape;
     std::map<qint64, std::vector<QRect>> m_pictureMasks; // opaque rectangles by QPixmap::cacheKey
 };

@@ -169,6 +169,7 @@ void OverlayUi::setMoodText(const std::string &text)
 void OverlayUi::setDiaryPicture(DiaryPicture picture)
 {
     m_diaryPicture = picture;
+    m_context.behaviourWake.notify(); // a sleeping main pet shows the waiting page again at the next tick
     post([this, picture] {
         if (m_panel)
             m_panel->setDiaryPicture(picture == DiaryPicture::New);

@@ -10,6 +10,9 @@
 #include "pets/motion.h"
 #include "pets/pets.h"
 
+#include <algorithm>
+#include <mutex>
+
 namespace {
 
 constexpr int EatFrames = 25;
@@ -162,4 +165,49 @@ void StepPet(AppContext &context, int index)
     StepFirstTable(context, index, pet);
     StepSecondTable(context, index, pet);
     ShowHungerLine(context, pet);
+}
+
+int QuietTicks(AppContext &context, int most)
+{
+    {
+        std::lock_guard lock(context.eatQueueLock);
+        if (!context.eatQueue.empty())
+            return 0;
+    }
+    const int n = context.pets.count();
+    if (n == 0)
+        return 0;
+    const int satiety = PetAt(context, 1).satiety;
+    if (satiety < 1 || satiety > 100) // the next tick brings it back into range
+        return 0;
+    const bool hungerLinesDue = context.settings.hungerMode && !context.settings.balloonShown && context.ui;
+    int quiet = most;
+    for (int i = 1; i <= n && quiet > 0; ++i) {
+        const Pet &pet = PetAt(context, i);
+        const ActionKind action = pet.action;
+        if (pet.busy == 0 || !IsTimed(action) || pet.dragging != 0)
+            return 0;
+        // A sleeping main pet's tick would show the waiting diary page.
+        if (action == ActionKind::Sleep && i == 1 && context.ui
+            && context.ui->diaryPicture() == PetUi::DiaryPicture::Plain)
+            return 0;
+        if (hungerLinesDue && HungerLine(pet.satiety))
+            return 0;
+        // Ticks that only add to the elapsed time: while it is still short of the duration.
+        const int left = pet.durationMs - pet.elapsedMs;
+        quiet = std::min(quiet, left > 0 ? left / TickMs : 0);
+    }
+    return quiet;
+}
+
+void CountInQuietTicks(AppContext &context, int ticks)
+{
+    const int n = context.pets.count();
+    for (int i = 1; i <= n; ++i) {
+        Pet &pet = PetAt(context, i);
+        // What each of those ticks did to a timed action still running (one changed meanwhile is left
+        // to the next real tick).
+        for (int t = 0; t < ticks && pet.busy != 0 && IsTimed(pet.action) && pet.elapsedMs < pet.durationMs; ++t)
+            pet.elapsedMs += TickMs;
+    }
 }

@@ -8,6 +8,7 @@
 #include "core/pet.h"
 
 struct AppContext;
+class WakeSignal;
 
 // The life of the pets: one tick every 50 ms on AppContext::behaviourThread.
 
@@ -19,18 +20,26 @@ void StopBehaviourThread(AppContext &context);
 
 // The fixed step of the pets' life.
 inline constexpr int BehaviourTickMs = 50;
+// The most ticks slept through at once while the pets rest (whoever changes a pet from outside notifies
+// AppContext::behaviourWake, so this only bounds what a missed notice could delay).
+inline constexpr int MostQuietTicks = 19;
+// The longest wait while the pets are hidden for a full-screen window.
+inline constexpr int SteppedAsideWaitMs = 5000;
 
 // Time as the loop sees it: now() in milliseconds of a steady clock; sleep(ms, stop) waits ms or until
 // stop is requested, whichever comes first. Tests pass a clock whose sleep only advances now().
 struct TickClock {
     std::function<long long()> now;
     std::function<void(int ms, std::stop_token stop)> sleep;
-    static TickClock steady();
+    // The steady clock; its sleep also ends when wake is notified.
+    static TickClock steady(WakeSignal &wake);
 };
 
 // The thread body: runs BehaviourTick whenever 50 ms have passed since the last tick started (at once
-// when a tick took longer), otherwise sleeps until the next tick is due; while settings.steppedAside it
-// only sleeps. Returns when stop is requested, between ticks.
+// when a tick took longer), otherwise sleeps until the next tick is due, or through the quiet ticks
+// (QuietTicks) to the one after them, counting in those that passed (also when woken early); while settings.steppedAside it
+// only sleeps, SteppedAsideWaitMs at a time (whoever shows the pets again notifies behaviourWake, which
+// ends the wait at once). Returns when stop is requested, between ticks.
 void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &clock);
 
 // One tick: eat the oldest dropped file, keep pet 1's satiety in 1-100, then for every pet copy its
@@ -44,6 +53,14 @@ void ChooseNextAction(AppContext &context, int index);
 // The resting action a run can hold every pet in, by its name: idle, dance, sleep, sit or dig.
 // ActionKind::None for any other name.
 ActionKind RestingActionNamed(const std::string &name);
+
+// How many of the next ticks, at most `most`, would change nothing but the elapsed time of timed actions
+// (idle, dance, sit, dig, sleep): every pet is in one that goes on past them, nothing waits to be eaten,
+// no hunger line is due and the main pet's satiety is in range. The loop sleeps through them.
+int QuietTicks(AppContext &context, int most);
+// Counts in ticks slept through: each adds its 50 ms to every timed action still running, as the tick
+// itself would have.
+void CountInQuietTicks(AppContext &context, int ticks);
 
 // Advances pet index's action by one tick, then shows or moves the hunger balloon.
 void StepPet(AppContext &context, int index);

@@ -6,8 +6,8 @@
 #include "needs/attributes.h"
 #include "needs/eating.h"
 
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -60,7 +60,7 @@ void BehaviourTick(AppContext &context)
     }
 }
 
-TickClock TickClock::steady()
+TickClock TickClock::steady(WakeSignal &wake)
 {
     return {
         [] {
@@ -68,12 +68,7 @@ TickClock TickClock::steady()
                        std::chrono::steady_clock::now().time_since_epoch())
                 .count();
         },
-        [](int ms, std::stop_token stop) {
-            std::mutex mutex;
-            std::condition_variable_any wake;
-            std::unique_lock lock(mutex);
-            wake.wait_for(lock, stop, std::chrono::milliseconds(ms), [] { return false; });
-        },
+        [&wake](int ms, std::stop_token stop) { wake.waitFor(ms, stop); },
     };
 }
 
@@ -84,14 +79,25 @@ void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &c
         const long long now = clock.now();
         if (context.settings.steppedAside) {
             // Hidden behind a full-screen window: nothing moves, and no missed tick is made up later.
+            // Nothing is due either, so the thread sleeps until the pets are shown again.
             lastTick = now;
-            clock.sleep(BehaviourTickMs, stop);
+            clock.sleep(SteppedAsideWaitMs, stop);
         } else if (now - lastTick >= BehaviourTickMs) {
             lastTick = now;
             BehaviourTick(context);
-        } else {
+        } else if (const int quiet = QuietTicks(context, MostQuietTicks); quiet == 0) {
             // One wake-up per step: sleep until the next tick is due (a stop ends the sleep at once).
             clock.sleep(static_cast<int>(BehaviourTickMs - (now - lastTick)), stop);
+        } else {
+            // Resting pets: no wake-up for ticks that would only count time. Sleep to the tick after
+            // them; those whose time came (all, or fewer when woken early) are counted in, so the pets'
+            // time still goes by 50 ms a tick.
+            clock.sleep(static_cast<int>(lastTick + (quiet + 1) * BehaviourTickMs - now), stop);
+            const long long passed = std::min<long long>(quiet, (clock.now() - lastTick) / BehaviourTickMs);
+            if (passed > 0) {
+                CountInQuietTicks(context, static_cast<int>(passed));
+                lastTick += passed * BehaviourTickMs;
+            }
         }
     }
 }
@@ -100,7 +106,7 @@ void StartBehaviourThread(AppContext &context)
 {
     StopBehaviourThread(context);
     context.behaviourThread = std::jthread([&context](std::stop_token stop) {
-        BehaviourLoop(context, stop, TickClock::steady());
+        BehaviourLoop(context, stop, TickClock::steady(context.behaviourWake));
     });
 }
 

@@ -20,4 +20,5 @@ const char *HungerLine(int satiety)
 void BalloonDismissed(AppContext &context)
 {
     context.settings.balloonShown = 0;
+    context.behaviourWake.notify();
 }

@@ -6,6 +6,7 @@
 #include "core/pettable.h"
 #include "core/random.h"
 #include "core/settingsstore.h"
+#include "core/wakesignal.h"
 
 #include <atomic>
 #include <cstdint>
@@ -90,5 +91,6 @@ struct AppContext {
     OwnedWorker leftPressWorker;   // one left press on a pet at a time
     OwnedWorker screenShakeWorker; // the screen shake of a refused press
     OwnedWorker musicStartWorker;  // the music player's start
+    WakeSignal behaviourWake; // ends the behaviour thread's wait early (the overlay is back)
     std::jthread behaviourThread;
 };

@@ -64,6 +64,7 @@ void ChangeSatiety(AppContext &context, int delta)
     if (satiety > 100)
         satiety = 100;
     pet->satiety = satiety;
+    context.behaviourWake.notify(); // the resting pets' ticks may now have a hunger line to show
     if (context.ui)
         context.ui->setSatietyText(PercentText(satiety));
     context.config->WriteAttribute(SettingKeys::Satiety, std::to_string(satiety));

@@ -88,8 +88,11 @@ void CreatePet(AppContext &context)
     pet->speed = WalkSpeed;
     pet->action = ActionKind::Fall; // the flying picture is already on
     pet->busy = 1;
-    std::lock_guard lock(context.sceneLock);
-    context.pets.append(std::move(pet));
+    {
+        std::lock_guard lock(context.sceneLock);
+        context.pets.append(std::move(pet));
+    }
+    context.behaviourWake.notify(); // it falls from the next tick on, also among resting pets
 }
 
 void EndFlights(AppContext &context, int first)
@@ -135,4 +138,6 @@ void SetPetAction(AppContext &context, int index, ActionKind code, int flipMode,
         scene.play(id, 0, 0, 0);
     if (applyFlip)
         scene.setFlip(id, flipMode);
+    // Set from another thread (a drag, a press), the behaviour thread may be resting through ticks.
+    context.behaviourWake.notify();
 }

@@ -183,9 +183,9 @@ void SceneModel::endStep()
     std::lock_guard lock(m_mutex);
     if (m_stepDepth == 0 || --m_stepDepth > 0)
         return;
-    const bool playing = std::any_of(m_objects.begin(), m_objects.end(),
-                                     [](const auto &entry) { return entry.second->playing; });
-    if (!m_stepChanged && !playing)
+    // A step that changed nothing (resting pets) wakes no one: the view's clock shows the frames when
+    // they are due, instead of a wake-up every step.
+    if (!m_stepChanged)
         return;
     m_stepChanged = false;
     if (m_stepped)

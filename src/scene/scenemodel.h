@@ -52,9 +52,10 @@ public:
     // Called (from whichever thread changed the model, with the model locked) whenever there is
     // something new to paint. It must only post work, never block or call back into the model.
     void setChangeCallback(std::function<void()> callback);
-    // Called instead, once, when a step ends (see Scene::beginStep) after changes, or while anything
-    // plays: the step's wake-up is also the animation's. Changes during a step do not call the change
-    // callback. Without a step callback the change callback is called.
+    // Called instead, once, when a step ends (see Scene::beginStep) after changes: the step's wake-up
+    // is also the animation's. A step without changes is not reported, whatever plays (the animation
+    // clock wakes for due frames on its own). Changes during a step do not call the change callback.
+    // Without a step callback the change callback is called.
     void setStepCallback(std::function<void()> callback);
 
     // The animation clock: steps every playing object whose frame is due at the model clock's now, or

@@ -140,6 +140,12 @@ void SceneView::stepEnded()
 void SceneView::flush()
 {
     m_flushQueued = false;
+    if (!isVisible()) {
+        // Hidden (stepped aside for a full-screen window): nothing is shown, so nothing is due. The
+        // changes wait in the model, and the frames catch up with the time when the view is shown.
+        m_animation.stop();
+        return;
+    }
     if (m_paintGate && !m_paintGate()) {
         m_animation.start(GateRetryMs);
         return;
@@ -159,6 +165,12 @@ void SceneView::flush()
     if (m_sinceStep.isValid() && m_sinceStep.elapsed() < StepsRunningMs)
         wait = std::max<std::int64_t>(wait, StepFallbackMs);
     m_animation.start(static_cast<int>(std::max<std::int64_t>(wait, 1)));
+}
+
+void SceneView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    scheduleFlush();
 }
 
 void SceneView::paintEvent(QPaintEvent *event)

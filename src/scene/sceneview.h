@@ -40,6 +40,7 @@ public:
     void setPaintGate(std::function<bool()> ready) { m_paintGate = std::move(ready); }
 
     // Repaints and steps animations now instead of at the next queued turn (for tests and benchmarks).
+    // While the view is hidden its clock stands still: nothing is painted or stepped until it is shown.
     void flush();
 
 Q_SIGNALS:
@@ -49,6 +50,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -187,6 +187,7 @@ void SettingsPanel::connectSwitches()
         connect(box, &QCheckBox::toggled, this, [this, field, key](bool on) {
             (m_context.settings.*field) = on ? 1 : 0;
             m_context.config->WriteSetting(key, on ? "1" : "0");
+            m_context.behaviourWake.notify(); // resting pets' next tick sees the switch (a hunger line)
         });
     };
     plain(m_hourlyChime, &AppSettings::hourlyChime, SettingKeys::HourlyChime);

@@ -4,10 +4,14 @@
 #include "needs/attributes.h"
 #include "../support/petfakes/petfixture.h"
 #include "../support/petfakes/recordingcursor.h"
+#include "core/wakesignal.h"
 #include "pets/motion.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -389,6 +393,64 @@ TEST(BehaviourLoop, ALateTickIsFollowedAtOnceByTheNext)
     EXPECT_EQ(pet.y, 2 * 5);
 }
 
+TEST(BehaviourLoop, RestingPetsSleepThroughTheirTicksAndTheirActionsKeepTheirLength)
+{
+    // The dance of 9000 ms ends in the 181st tick (see BehaviourTick above): at 181 x 50 ms of loop
+    // time, however the thread sleeps, also when woken early by a notice now and then.
+    for (const bool earlyWakes : {false, true}) {
+        PetWorld w;
+        Pet &pet = w.addPet(800, Ground, ActionKind::Idle, 0);
+        w.random->push({3, 9000}); // dance, 9000 ms
+        std::stop_source stop;
+        const long long start = 1000;
+        long long now = start, freeAt = -1;
+        int sleeps = 0;
+        TickClock clock{[&] { return now; },
+                        [&](int ms, std::stop_token) {
+                            ++sleeps;
+                            if (pet.busy == 0 && pet.action == ActionKind::Dance && freeAt < 0) {
+                                freeAt = now;
+                                stop.request_stop();
+                                return;
+                            }
+                            // An early wake (a notice) ends a long sleep 130 ms in.
+                            now += earlyWakes && sleeps % 3 == 0 ? std::min(ms, 130) : ms;
+                        }};
+        BehaviourLoop(w.context, stop.get_token(), clock);
+        EXPECT_EQ(freeAt, start + 181 * BehaviourTickMs) << (earlyWakes ? "with early wakes" : "");
+        EXPECT_EQ(pet.action, ActionKind::Dance);
+        // About one wake-up a second instead of twenty.
+        EXPECT_LE(sleeps, earlyWakes ? 40 : 15);
+    }
+}
+
+TEST(BehaviourLoop, NoTickIsSleptThroughWhileAnythingButTimeChanges)
+{
+    PetWorld w;
+    Pet &resting = w.addPet(800, Ground, ActionKind::Sit, 1);
+    resting.durationMs = 100000;
+    resting.satiety = 0;
+    EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), 0) << "the next tick brings satiety into range";
+    resting.satiety = 50;
+    EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), MostQuietTicks);
+    resting.elapsedMs = 100000 - 3 * BehaviourTickMs; // three ticks of time left: the fourth ends it
+    EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), 3);
+    resting.elapsedMs = 0;
+    {
+        std::lock_guard lock(w.context.eatQueueLock);
+        w.context.eatQueue.push_back("/tmp/food.txt");
+    }
+    EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), 0) << "a file waits to be eaten";
+    w.context.eatQueue.clear();
+    Pet &falling = w.addPet(300, 0, ActionKind::Fall, 1);
+    EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), 0) << "a pet falls";
+    falling.action = ActionKind::Sleep;
+    falling.durationMs = 100000;
+    EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), MostQuietTicks);
+    resting.dragging = 1;
+    EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), 0) << "a pet is dragged";
+}
+
 TEST(BehaviourLoop, WaitsWhileSteppedAsideAndGoesOnWithoutCatchingUp)
 {
     PetWorld w;
@@ -399,17 +461,24 @@ TEST(BehaviourLoop, WaitsWhileSteppedAsideAndGoesOnWithoutCatchingUp)
     int sleeps = 0;
     TickClock clock{[&] { return now; },
                     [&](int ms, std::stop_token) {
-                        now += ms;
                         ++sleeps;
-                        if (sleeps == 20) { // 1000 ms hidden: nothing moved
+                        if (sleeps <= 2) {
+                            // Hidden: nothing is due, so the thread sleeps long instead of once a step.
+                            EXPECT_EQ(ms, SteppedAsideWaitMs);
                             EXPECT_EQ(pet.y, 0);
-                            w.context.settings.steppedAside = 0;
-                        } else if (sleeps == 40) {
-                            stop.request_stop();
+                            // Shown again 300 ms into the second wait (the wake ends it there).
+                            now += sleeps == 1 ? ms : 300;
+                            if (sleeps == 2)
+                                w.context.settings.steppedAside = 0;
+                            return;
                         }
+                        EXPECT_EQ(ms, BehaviourTickMs);
+                        now += ms;
+                        if (sleeps == 22)
+                            stop.request_stop();
                     }};
     BehaviourLoop(w.context, stop.get_token(), clock);
-    // Last seen hidden at +950 ms: ticks at +1000 ... +1950 ms, none made up for the hidden second.
+    // A tick at once when shown, then one per 50 ms: 20 in all, none made up for the hidden time.
     EXPECT_EQ(pet.y, 2 * 20);
 }
 
@@ -511,3 +580,24 @@ TEST(ReproducibleRun, TheSameSeedDrawsTheSameValues)
 }
 
 } // namespace
+
+TEST(WakeSignal, ANotifyEndsALongWaitAndOneBeforeTheWaitIsKept)
+{
+    WakeSignal wake;
+    std::stop_source stop;
+    // Kept: the next wait returns at once, and takes it.
+    wake.notify();
+    EXPECT_TRUE(wake.waitFor(60000, stop.get_token()));
+    // From another thread while waiting: the wait ends long before its minute.
+    const auto start = std::chrono::steady_clock::now();
+    std::jthread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        wake.notify();
+    });
+    EXPECT_TRUE(wake.waitFor(60000, stop.get_token()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    other.join();
+    // A stop ends it too, not notified.
+    stop.request_stop();
+    EXPECT_FALSE(wake.waitFor(60000, stop.get_token()));
+}

@@ -417,14 +417,15 @@ TEST_F(SceneModelTest, AStepsChangesAreReportedOnceWhenItEnds)
         EXPECT_EQ(steps, c.steps) << c.name;
     }
 
-    // While something plays every step ends with a report, so frames are shown with the step.
+    // Something playing is no reason to report a step that changed nothing (a resting pet): its frames
+    // are shown when due, not every step.
     const int playing = model.createObject(50, 0, true);
     model.setPicture(playing, threeFrameGif());
     model.play(playing, 0, 0, 0);
     changes = steps = 0;
     model.beginStep();
     model.endStep();
-    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(steps, 0);
 
     // Outside a step every change is reported as before; without a step callback so is a step's end.
     model.move(still, 20, 20);
@@ -434,7 +435,7 @@ TEST_F(SceneModelTest, AStepsChangesAreReportedOnceWhenItEnds)
     model.move(still, 30, 30);
     model.endStep();
     EXPECT_EQ(changes, 2);
-    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(steps, 0);
     EXPECT_EQ(model.takeDirty().empty(), false);
     model.setChangeCallback({});
 }

@@ -176,4 +176,38 @@ TEST_F(SceneViewTest, AStepIsPaintedWhenItEndsAndHeldBackWhileTheGateIsShut)
     view.setPaintGate({});
 }
 
+TEST_F(SceneViewTest, AHiddenViewPaintsNothingUntilShownAgain)
+{
+    view.show();
+    int repaints = 0;
+    QRegion painted;
+    QObject::connect(&view, &SceneView::repainted, [&](const QRegion &region) {
+        ++repaints;
+        painted += region;
+    });
+    auto settle = [] {
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    settle();
+    view.hide();
+    repaints = 0;
+    std::thread([this] {
+        model.beginStep();
+        model.move(pet, 200, 150);
+        model.endStep();
+    }).join();
+    model.move(pet, 250, 150); // and a change from outside a step
+    settle();
+    EXPECT_EQ(repaints, 0);
+
+    view.show();
+    settle();
+    EXPECT_EQ(repaints, 1);
+    EXPECT_TRUE(painted.contains(QRect(250, 150, 40, 40))) << "the pet's new place is painted";
+    EXPECT_TRUE(painted.contains(QRect(100, 100, 40, 40))) << "its old place is cleared";
+}
+
 } // namespace
