@@ -45,7 +45,6 @@ static void BM_BehaviourTickRealScene(benchmark::State &state)
     for (auto _ : state)
         BehaviourTick(w.context);
     state.counters["pets"] = n;
-    StopBehaviourThread(w.context);
     w.context.scene = &w.scene; // the model goes before the world
 }
 BENCHMARK(BM_BehaviourTickRealScene)->Arg(1)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

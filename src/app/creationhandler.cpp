@@ -205,8 +205,8 @@ void MainWindow::finishCreation()
     step("shaped");
 
     if (m_options.startBehaviour)
-        StartBehaviourThread(m_context);
-    step("behaviour thread");
+        StartBehaviour(m_context);
+    step("behaviour");
 
     m_clockTimer->start();
     step("timer");

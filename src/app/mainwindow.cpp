@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "core/appcontext.h"
+#include "core/serialworker.h"
 #include "app/bowlwidget.h"
 #include "app/clocktimer.h"
 #include "app/fullscreenhiding.h"
@@ -32,6 +33,8 @@
 #include <QRegion>
 #include <QWindow>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 
 namespace {
@@ -100,6 +103,17 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     m_context.cursor = m_cursor.get();
     m_interaction = std::make_unique<PetInteraction>(context);
     m_fullScreenHiding = std::make_unique<FullScreenHiding>(context, this);
+    m_fileDisposal = std::make_unique<SerialWorker>();
+    m_context.fileDisposal = m_fileDisposal.get();
+    // The pets' ticks run in the scene clock's wake-ups, before its frames and its paint.
+    m_view->setStepper([this]() -> std::int64_t {
+        const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count();
+        const long long next = m_pace.run(m_context, now);
+        return next < 0 ? -1 : std::max<long long>(next - now, 0);
+    });
+    m_context.behaviourWake.setReceiver([view = m_view] { view->wake(); });
     setSceneListener(nullptr);
     connect(m_view, &SceneView::repainted, this,
             [this](const QRegion &region) { updateShapes(region.translated(m_view->pos())); });
@@ -134,13 +148,18 @@ MainWindow::~MainWindow()
     m_tray.reset();
     delete m_customise;
     delete m_help;
-    // The behaviour thread uses the scene and the windows: it ends first, at a tick boundary.
-    StopBehaviourThread(m_context);
+    // The ticks run on this thread, so none is under way: stop them, and no notice wakes the view
+    // any more.
+    StopBehaviour(m_context);
+    m_context.behaviourWake.setReceiver({});
+    m_view->setStepper({});
     // The workers of a press and of a screen shake draw on this window too.
     m_ui->releaseWaits();
     m_context.leftPressWorker.wait();
     m_context.screenShakeWorker.wait();
     m_context.musicStartWorker.wait();
+    m_context.fileDisposal = nullptr;
+    m_fileDisposal.reset(); // files already eaten are disposed of before the program ends
     m_view->setListener(nullptr);
     m_listener = nullptr;
     m_interaction.reset(); // waits for a left-press worker, which also uses the scene

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "behaviour/behaviour.h"
 #include "core/diarystate.h"
 #include "platform/gui/filedropreceiver.h"
 
@@ -32,6 +33,7 @@ class QtSoundPlayer;
 class SceneListener;
 class SceneModel;
 class SceneView;
+class SerialWorker;
 class SettingsPanel;
 class TrayIcon;
 
@@ -42,7 +44,7 @@ struct MainWindowOptions {
     // Opens the help page's file URL in a browser and says whether it could (false: the program's own
     // help window shows it). Empty: the user's browser (DesktopServices::openLocalPage).
     std::function<bool(const std::string &url)> openUrl;
-    bool startBehaviour = true;                          // start the pets' behaviour thread
+    bool startBehaviour = true;                          // let the pets live (their ticks run)
     int clones = 0;                                      // clones created with the main pet
     bool trayIcon = true;                                // put the pet's face in the notification area
 };
@@ -50,7 +52,8 @@ struct MainWindowOptions {
 // The window that carries the pets: frameless, without a taskbar entry, covering the primary screen,
 // see-through and click-through wherever nothing is drawn. Its constructor runs the creation handler
 // (the second half of start-up); on a first start the part after the tutorial wait runs later, from the
-// event loop. The destructor stops the behaviour thread before the scene goes away.
+// event loop. The pets' ticks run on the window thread, driven by the overlay's scene clock; the
+// destructor stops them and joins the file disposal worker before the scene goes away.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -148,6 +151,8 @@ private:
     FileDropReceiver m_bowlDrop;
     std::unique_ptr<PetInteraction> m_interaction; // picking up, dragging, the panel, the bowl's keys
     std::unique_ptr<FullScreenHiding> m_fullScreenHiding;
+    BehaviourPace m_pace;                         // the pets' ticks, run by the scene view's clock
+    std::unique_ptr<SerialWorker> m_fileDisposal; // eaten files to the trash, off the window thread
     SceneListener *m_listener = nullptr;
     std::vector<std::string> m_steps;
     bool m_finished = false;

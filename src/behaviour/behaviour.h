@@ -1,46 +1,41 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
-#include <stop_token>
 #include <string>
 
 #include "core/pet.h"
 
 struct AppContext;
-class WakeSignal;
 
-// The life of the pets: one tick every 50 ms on AppContext::behaviourThread.
+// The life of the pets: one tick every 50 ms, run by the window thread's scene clock between its
+// paints (the app layer drives a BehaviourPace from the overlay's timer), so a step of every pet, its
+// frames and its paint take one wake-up.
 
-// Starts the behaviour thread into context.behaviourThread (replacing a stopped one). Window thread.
-void StartBehaviourThread(AppContext &context);
-// Asks the behaviour thread to stop and waits until it has: it ends at a tick boundary, never while it
-// holds a lock. Does nothing when no thread runs.
-void StopBehaviourThread(AppContext &context);
+// Lets the pets live from now on: the driver's next look runs their ticks. Window thread.
+void StartBehaviour(AppContext &context);
+// Ends their ticks. The ticks run on the window thread, so a stop always falls between two of them.
+void StopBehaviour(AppContext &context);
 
 // The fixed step of the pets' life.
 inline constexpr int BehaviourTickMs = 50;
 // The most ticks slept through at once while the pets rest (whoever changes a pet from outside notifies
 // AppContext::behaviourWake, so this only bounds what a missed notice could delay).
 inline constexpr int MostQuietTicks = 19;
-// The longest wait while the pets are hidden for a full-screen window.
-inline constexpr int SteppedAsideWaitMs = 5000;
 
-// Time as the loop sees it: now() in milliseconds of a steady clock; sleep(ms, stop) waits ms or until
-// stop is requested, whichever comes first. Tests pass a clock whose sleep only advances now().
-struct TickClock {
-    std::function<long long()> now;
-    std::function<void(int ms, std::stop_token stop)> sleep;
-    // The steady clock; its sleep also ends when wake is notified.
-    static TickClock steady(WakeSignal &wake);
+// The pace of the ticks for a driver with a clock of its own: it calls run() whenever it wakes and
+// wakes again when run() asks.
+class BehaviourPace {
+public:
+    // Runs what is due at now (milliseconds of a steady clock): a tick when 50 ms have passed since the
+    // last one started (at once when one took longer), after counting in the quiet ticks (QuietTicks)
+    // that passed since, also when woken before their end. Returns when it is next due: the next tick,
+    // or the tick after the quiet ones; -1 when nothing is due until a notice (the life is stopped, or
+    // the pets are aside for a full-screen window; no tick missed meanwhile is made up afterwards).
+    long long run(AppContext &context, long long now);
+
+private:
+    long long m_lastTick = -1; // when the last tick started (or the life started); -1 while stopped
+    int m_quiet = 0;           // ticks after m_lastTick found quiet, to be counted in once passed
 };
-
-// The thread body: runs BehaviourTick whenever 50 ms have passed since the last tick started (at once
-// when a tick took longer), otherwise sleeps until the next tick is due, or through the quiet ticks
-// (QuietTicks) to the one after them, counting in those that passed (also when woken early); while settings.steppedAside it
-// only sleeps, SteppedAsideWaitMs at a time (whoever shows the pets again notifies behaviourWake, which
-// ends the wait at once). Returns when stop is requested, between ticks.
-void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &clock);
 
 // One tick: eat the oldest dropped file, keep pet 1's satiety in 1-100, then for every pet copy its
 // object's position, choose a new action if it is free, and step it.

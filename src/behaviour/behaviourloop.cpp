@@ -1,4 +1,4 @@
-// The behaviour thread: its clock, its loop and one tick over every pet.
+// The pace of the pets' life and one tick over every pet.
 #include "behaviour/behaviour.h"
 
 #include "core/appcontext.h"
@@ -7,7 +7,6 @@
 #include "needs/eating.h"
 
 #include <algorithm>
-#include <chrono>
 #include <mutex>
 
 namespace {
@@ -60,60 +59,48 @@ void BehaviourTick(AppContext &context)
     }
 }
 
-TickClock TickClock::steady(WakeSignal &wake)
+long long BehaviourPace::run(AppContext &context, long long now)
 {
-    return {
-        [] {
-            return std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::steady_clock::now().time_since_epoch())
-                .count();
-        },
-        [&wake](int ms, std::stop_token stop) { wake.waitFor(ms, stop); },
-    };
-}
-
-void BehaviourLoop(AppContext &context, std::stop_token stop, const TickClock &clock)
-{
-    long long lastTick = clock.now();
-    while (!stop.stop_requested()) {
-        const long long now = clock.now();
-        if (context.settings.steppedAside) {
-            // Hidden behind a full-screen window: nothing moves, and no missed tick is made up later.
-            // Nothing is due either, so the thread sleeps until the pets are shown again.
-            lastTick = now;
-            clock.sleep(SteppedAsideWaitMs, stop);
-        } else if (now - lastTick >= BehaviourTickMs) {
-            lastTick = now;
-            BehaviourTick(context);
-        } else if (const int quiet = QuietTicks(context, MostQuietTicks); quiet == 0) {
-            // One wake-up per step: sleep until the next tick is due (a stop ends the sleep at once).
-            clock.sleep(static_cast<int>(BehaviourTickMs - (now - lastTick)), stop);
-        } else {
-            // Resting pets: no wake-up for ticks that would only count time. Sleep to the tick after
-            // them; those whose time came (all, or fewer when woken early) are counted in, so the pets'
-            // time still goes by 50 ms a tick.
-            clock.sleep(static_cast<int>(lastTick + (quiet + 1) * BehaviourTickMs - now), stop);
-            const long long passed = std::min<long long>(quiet, (clock.now() - lastTick) / BehaviourTickMs);
-            if (passed > 0) {
-                CountInQuietTicks(context, static_cast<int>(passed));
-                lastTick += passed * BehaviourTickMs;
-            }
-        }
+    if (!context.settings.behaviourRunning) {
+        m_lastTick = -1;
+        m_quiet = 0;
+        return -1;
     }
+    if (context.settings.steppedAside) {
+        // Hidden behind a full-screen window: nothing moves, and no missed tick is made up later; once
+        // shown again (after a notice) the next tick comes at once.
+        m_lastTick = now;
+        m_quiet = 0;
+        return -1;
+    }
+    if (m_lastTick < 0)
+        m_lastTick = now; // just started: the first tick a step from now
+    if (m_quiet > 0) {
+        // Resting pets: the ticks slept through that have passed are counted in, so their time still
+        // goes by 50 ms a tick (all of them, or fewer when woken early).
+        const long long passed = std::min<long long>(m_quiet, (now - m_lastTick) / BehaviourTickMs);
+        if (passed > 0) {
+            CountInQuietTicks(context, static_cast<int>(passed));
+            m_lastTick += passed * BehaviourTickMs;
+        }
+        m_quiet = 0;
+    }
+    if (now - m_lastTick >= BehaviourTickMs) {
+        m_lastTick = now;
+        BehaviourTick(context);
+    }
+    // No wake-up for ticks that would only count time: the next look is at the tick after them.
+    m_quiet = QuietTicks(context, MostQuietTicks);
+    return m_lastTick + (m_quiet + 1) * BehaviourTickMs;
 }
 
-void StartBehaviourThread(AppContext &context)
+void StartBehaviour(AppContext &context)
 {
-    StopBehaviourThread(context);
-    context.behaviourThread = std::jthread([&context](std::stop_token stop) {
-        BehaviourLoop(context, stop, TickClock::steady(context.behaviourWake));
-    });
+    context.settings.behaviourRunning = 1;
+    context.behaviourWake.notify();
 }
 
-void StopBehaviourThread(AppContext &context)
+void StopBehaviour(AppContext &context)
 {
-    if (!context.behaviourThread.joinable())
-        return;
-    context.behaviourThread.request_stop();
-    context.behaviourThread.join();
+    context.settings.behaviourRunning = 0;
 }

@@ -1,6 +1,5 @@
 #include "behaviour/clones.h"
 
-#include "behaviour/behaviour.h"
 #include "core/appcontext.h"
 #include "core/scene.h"
 #include "core/soundplayer.h"
@@ -16,8 +15,7 @@ void RemoveClones(AppContext &context)
         return;
     // A left-press worker may be working on a clone; it is short and never waits for this thread.
     context.leftPressWorker.wait();
-    const bool running = context.behaviourThread.joinable();
-    StopBehaviourThread(context);
+    // The ticks run on this thread, so none is under way here.
     EndFlights(context, 2);
     {
         std::lock_guard lock(context.sceneLock);
@@ -25,8 +23,6 @@ void RemoveClones(AppContext &context)
             context.scene->deleteObject(context.pets.at(i).objectId);
         context.pets.shrinkTo(1);
     }
-    if (running)
-        StartBehaviourThread(context);
     std::lock_guard lock(context.sceneLock);
     context.scene->redrawArea(0, 0, context.screen.screenWidth, context.screen.screenHeight);
 }

@@ -13,13 +13,13 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 
 class Scene;
 class PetUi;
 class SoundPlayer;
 class CursorConfiner;
 class FileProblems;
+class SerialWorker;
 
 
 // Switches and flags: 0 or 1, read and written by several threads without a lock.
@@ -35,6 +35,7 @@ struct AppSettings {
     Shared32 balloonShown{0};
     Shared32 firstRun{0};
     Shared32 steppedAside{0}; // hidden for a full-screen window: the behaviour waits
+    Shared32 behaviourRunning{0}; // the pets live (StartBehaviour); ticks run only while set
 };
 
 // Primary-screen geometry the scene and the behaviour engine work in.
@@ -70,7 +71,7 @@ struct AppContext {
     std::mutex attributeLock; // makes each change of the main pet's satiety or mood whole; taken alone
 
     Shared32 targetMarker{0}; // scene object id of the flight marker
-    std::string eatingFile;   // behaviour thread only
+    std::string eatingFile;   // the ticks' thread only
 
     CharacterImageSet images; // read-only once loaded
     RandomSource random;
@@ -85,12 +86,14 @@ struct AppContext {
     SoundPlayer *sounds = nullptr;
     CursorConfiner *cursor = nullptr; // holds the pointer during a punishment flight; none = not held
     FileProblems *problems = nullptr; // what the user is told about the program's files; none = not told
+    // Where eaten files go to the trash or are destroyed, which can take long (a big folder): off the
+    // thread that runs the ticks. None = on the eating thread itself.
+    SerialWorker *fileDisposal = nullptr;
 
     // The threads go first (members are destroyed last to first), while everything they use is alive.
     // Whoever owns the windows they draw on joins them earlier still (MainWindow's destructor).
     OwnedWorker leftPressWorker;   // one left press on a pet at a time
     OwnedWorker screenShakeWorker; // the screen shake of a refused press
     OwnedWorker musicStartWorker;  // the music player's start
-    WakeSignal behaviourWake; // ends the behaviour thread's wait early (the overlay is back)
-    std::jthread behaviourThread;
+    WakeSignal behaviourWake; // a pet changed from outside: resting pets are looked at again at once
 };

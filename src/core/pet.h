@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-// One pet on the scene. Fields are read by the behaviour thread, the window thread and the left-press
+// One pet on the scene. Fields are read by the window thread (which runs the ticks) and the left-press
 // worker; each is a single 32-bit value, so they are atomics rather than lock-guarded.
 using Shared32 = std::atomic<std::int32_t>;
 

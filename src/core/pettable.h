@@ -7,7 +7,8 @@
 
 // Pets by index from 1; index 1 is the main pet. Pets are only appended, and clones only removed all
 // together, so a pet's index and address never change while it lives. Guarded by sceneLock; count()
-// may be read without it by the behaviour thread, which then only touches pets below that count.
+// may be read without it by the thread that runs the ticks, which then only touches pets below that
+// count.
 class PetTable {
 public:
     int count() const { return m_count.load(); }

@@ -4,7 +4,7 @@
 
 // The drawing surface that holds every pet and the flight marker: objects addressed by an id, each an
 // animated picture at a position. Implementations are thread-safe and never wait for the window
-// thread inside an operation, so the behaviour thread and workers may call them while the window thread
+// thread inside an operation, so workers may call them while the window thread
 // is busy (callers hold sceneLock around them). Coordinates are scene pixels, top-left origin; a
 // position is an object's top-left corner. Unknown ids are ignored (getters give 0).
 class Scene {

@@ -1,38 +1,32 @@
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
+#include <functional>
 #include <mutex>
-#include <stop_token>
+#include <utility>
 
-// Ends a thread's wait early: the waiting thread sleeps as long as nothing is due, and whoever changes
-// what it waits for tells it. A notify that comes before the wait is kept, so none is lost between a
-// check and the sleep.
+// Tells whoever drives the pets' life that something changed which its next look must see: resting
+// pets are not looked at until their next frame or the end of their rest is due, and a change from
+// outside (a drag, a dropped file, a switch, the overlay shown again) ends that wait. Without a
+// receiver a notice goes nowhere (nothing runs the pets).
 class WakeSignal {
 public:
-    // Any thread.
-    void notify()
+    // Window thread, before any other thread may notify and after they have all been joined (an empty
+    // receiver removes it).
+    void setReceiver(std::function<void()> receiver)
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_notified = true;
-        }
-        m_wake.notify_all();
+        std::lock_guard lock(m_mutex);
+        m_receiver = std::move(receiver);
     }
 
-    // Waits up to ms, until notify() or until stop is requested; returns whether it was notified (and
-    // takes the notification).
-    bool waitFor(int ms, std::stop_token stop)
+    // Any thread. The receiver must only note the wish (post it), never wait.
+    void notify()
     {
-        std::unique_lock lock(m_mutex);
-        m_wake.wait_for(lock, stop, std::chrono::milliseconds(ms), [this] { return m_notified; });
-        const bool notified = m_notified;
-        m_notified = false;
-        return notified;
+        std::lock_guard lock(m_mutex);
+        if (m_receiver)
+            m_receiver();
     }
 
 private:
     std::mutex m_mutex;
-    std::condition_variable_any m_wake;
-    bool m_notified = false;
+    std::function<void()> m_receiver;
 };

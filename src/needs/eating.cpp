@@ -1,6 +1,7 @@
 #include "needs/eating.h"
 
 #include "core/appcontext.h"
+#include "core/serialworker.h"
 #include "needs/attributes.h"
 #include "platform/destroyfile.h"
 #include "platform/recyclebin.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cctype>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -34,6 +36,21 @@ void ShowBowl(AppContext &context, PetUi::BowlPicture picture)
 {
     if (context.ui)
         context.ui->setBowlPicture(picture);
+}
+
+// The file goes to the trash, or is destroyed with the force-delete switch on: on the disposal worker
+// when there is one, since a big folder takes long and the ticks must not wait for it.
+void DisposeOf(AppContext &context, const std::string &path)
+{
+    std::function<void()> job;
+    if (context.settings.forceDelete)
+        job = [path] { FileDestroyer::DestroyFile(path); };
+    else
+        job = [path] { RecycleBin::RecycleFile(path); };
+    if (context.fileDisposal)
+        context.fileDisposal->post(std::move(job));
+    else
+        job();
 }
 
 } // namespace
@@ -73,10 +90,7 @@ void EatNextFile(AppContext &context)
                 pet.eatFrame = 0;
             ChangeAction(context, pet, ActionKind::Eat); // a punishment flight under way ends here
             pet.busy = 1;
-            if (context.settings.forceDelete)
-                FileDestroyer::DestroyFile(path);
-            else
-                RecycleBin::RecycleFile(path);
+            DisposeOf(context, path);
             ChangeSatiety(context, FoodValue(path));
         }
     }

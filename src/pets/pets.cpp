@@ -138,6 +138,7 @@ void SetPetAction(AppContext &context, int index, ActionKind code, int flipMode,
         scene.play(id, 0, 0, 0);
     if (applyFlip)
         scene.setFlip(id, flipMode);
-    // Set from another thread (a drag, a press), the behaviour thread may be resting through ticks.
+    // Set from another thread (a press) or between ticks (a drag), while the pets may be resting
+    // through ticks: they are looked at again at once.
     context.behaviourWake.notify();
 }

@@ -22,7 +22,7 @@ void EndFlights(AppContext &context, int first);
 int FindPetByObject(AppContext &context, int objectId);
 
 // The pet with that index (1 to count), fetched under sceneLock. The reference stays valid while the
-// pet lives (clones die only in RemoveClones, with the behaviour thread stopped).
+// pet lives (clones die only in RemoveClones, between two ticks).
 Pet &PetAt(AppContext &context, int index);
 
 // Switches pet index to action code: busy = 1, action = code, the action's picture put

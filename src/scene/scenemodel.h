@@ -17,8 +17,8 @@
 
 class QPainter;
 
-// The scene's objects, thread-safe: every Scene operation takes only the model's own mutex, so the
-// behaviour thread never waits for the window thread. The overlay widget reads the model on the window
+// The scene's objects, thread-safe: every Scene operation takes only the model's own mutex, so a
+// worker never waits for the window thread. The overlay widget reads the model on the window
 // thread: it advances the one animation clock, takes the dirty rectangles, paints and hit-tests.
 class SceneModel : public Scene {
 public:

@@ -8,8 +8,10 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
+#include <QThread>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -101,9 +103,15 @@ SceneView::SceneView(SceneModel &model, QWidget *parent) : QWidget(parent), m_mo
     m_animation.setSingleShot(true);
     m_animation.setTimerType(Qt::PreciseTimer);
     connect(&m_animation, &QTimer::timeout, this, &SceneView::flush);
-    m_model.setChangeCallback([this] { scheduleFlush(); });
+    m_model.setChangeCallback([this] {
+        if (!inOwnStep())
+            scheduleFlush();
+    });
     m_model.setStepCallback([this] {
-        // The step's one wake-up of this thread: paint at once, nothing left to gather.
+        // A step run by this view's own stepper is painted right after it. One from elsewhere is
+        // painted at once, nothing left to gather.
+        if (inOwnStep())
+            return;
         if (!m_stepQueued.exchange(true))
             QMetaObject::invokeMethod(this, [this] { stepEnded(); }, Qt::QueuedConnection);
     });
@@ -114,6 +122,26 @@ SceneView::~SceneView()
 {
     m_model.setChangeCallback({});
     m_model.setStepCallback({});
+}
+
+bool SceneView::inOwnStep() const
+{
+    // m_stepping is only read on this thread.
+    return QThread::currentThread() == thread() && m_stepping;
+}
+
+void SceneView::wake()
+{
+    if (!inOwnStep())
+        scheduleFlush();
+}
+
+void SceneView::wakeIn(std::int64_t ms)
+{
+    if (ms < 0)
+        m_animation.stop();
+    else
+        m_animation.start(static_cast<int>(std::min<std::int64_t>(ms, std::numeric_limits<int>::max())));
 }
 
 void SceneView::scheduleFlush()
@@ -140,14 +168,21 @@ void SceneView::stepEnded()
 void SceneView::flush()
 {
     m_flushQueued = false;
+    std::int64_t stepIn = -1;
+    if (m_stepper) {
+        // Its changes are taken below together with the frames due about now: no wake-up of their own.
+        m_stepping = true;
+        stepIn = m_stepper();
+        m_stepping = false;
+    }
     if (!isVisible()) {
-        // Hidden (stepped aside for a full-screen window): nothing is shown, so nothing is due. The
+        // Hidden (stepped aside for a full-screen window): nothing is shown, so no frame is due. The
         // changes wait in the model, and the frames catch up with the time when the view is shown.
-        m_animation.stop();
+        wakeIn(stepIn);
         return;
     }
     if (m_paintGate && !m_paintGate()) {
-        m_animation.start(GateRetryMs);
+        wakeIn(stepIn < 0 ? GateRetryMs : std::min<std::int64_t>(stepIn, GateRetryMs));
         return;
     }
     const std::int64_t nextDue = m_model.advance(FrameLookaheadMs);
@@ -157,14 +192,17 @@ void SceneView::flush()
         update(region);
         Q_EMIT repainted(region);
     }
-    if (nextDue < 0) {
-        m_animation.stop();
-        return;
+    std::int64_t wait = -1;
+    if (nextDue >= 0) {
+        wait = nextDue + FrameLookaheadMs - m_model.now();
+        // Steps from elsewhere take the frames along while they come.
+        if (!m_stepper && m_sinceStep.isValid() && m_sinceStep.elapsed() < StepsRunningMs)
+            wait = std::max<std::int64_t>(wait, StepFallbackMs);
+        wait = std::max<std::int64_t>(wait, 1);
     }
-    std::int64_t wait = nextDue + FrameLookaheadMs - m_model.now();
-    if (m_sinceStep.isValid() && m_sinceStep.elapsed() < StepsRunningMs)
-        wait = std::max<std::int64_t>(wait, StepFallbackMs);
-    m_animation.start(static_cast<int>(std::max<std::int64_t>(wait, 1)));
+    if (stepIn >= 0)
+        wait = wait < 0 ? stepIn : std::min(wait, stepIn);
+    wakeIn(wait);
 }
 
 void SceneView::showEvent(QShowEvent *event)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -39,6 +40,15 @@ public:
     // are painted together once it says yes; the animation clock goes on meanwhile. Empty: always ready.
     void setPaintGate(std::function<bool()> ready) { m_paintGate = std::move(ready); }
 
+    // The step of whatever moves the objects, run first at every wake-up of the clock (window thread):
+    // it returns in how many milliseconds it wants the next wake-up, or a negative number for none until
+    // wake(). The clock then wakes for the earlier of that and the next frame due, so a step, its frames
+    // and its paint take one wake-up. Only one view of a model should have one.
+    void setStepper(std::function<std::int64_t()> step) { m_stepper = std::move(step); }
+    // The stepper is to run again soon (something it waits for changed). Any thread; does nothing when
+    // called by the stepper itself (its answer is taken right after).
+    void wake();
+
     // Repaints and steps animations now instead of at the next queued turn (for tests and benchmarks).
     // While the view is hidden its clock stands still: nothing is painted or stepped until it is shown.
     void flush();
@@ -62,6 +72,8 @@ private:
     void scheduleFlush();
     void stepEnded();
     void wakeWithin(int ms);
+    void wakeIn(std::int64_t ms);
+    bool inOwnStep() const;
     void hover(QPoint pos);
 
     SceneModel &m_model;
@@ -71,6 +83,8 @@ private:
     std::atomic<bool> m_stepQueued{false};
     QElapsedTimer m_sinceStep; // since the last behaviour step was shown; invalid before the first
     std::function<bool()> m_paintGate;
+    std::function<std::int64_t()> m_stepper;
+    bool m_stepping = false; // the stepper runs (window thread only)
     int m_hoverId = 0;
     int m_pressedId = 0;
 };

@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, FirstStartWritesDefaultsWaitsForTheTutorialThenCreatesThe
     EXPECT_EQ(context->config->ReadSetting(SettingKeys::StoryShown), "1");
     const std::vector<std::string> rest(window.creationSteps().begin() + 13, window.creationSteps().end());
     EXPECT_EQ(rest, (std::vector<std::string>{"tutorial done", "diary", "clock widget", "image set", "main pet",
-                                              "bowl and diary end", "target marker", "shaped", "behaviour thread",
+                                              "bowl and diary end", "target marker", "shaped", "behaviour",
                                               "timer"}));
 
     // The main pet at the top edge; the bowl at the right edge on the ground; the marker hidden at 0, 0.

@@ -1,5 +1,6 @@
 #include "behaviour/clones.h"
 #include "behaviour/behaviour.h"
+#include "behaviour/interaction.h"
 
 #include "needs/attributes.h"
 #include "../support/petfakes/petfixture.h"
@@ -10,10 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <functional>
 #include <mutex>
 #include <random>
-#include <thread>
 
 namespace {
 
@@ -355,68 +355,76 @@ TEST(BehaviourTick, ClonesNeverShowHungerLinesNorSleepForHunger)
     EXPECT_TRUE(w.ui.balloons.empty());
 }
 
-// ---- the loop
+// ---- the pace
 
-TEST(BehaviourLoop, TicksEvery50MsAndStopsBetweenTicks)
+// Drives a pace the way the scene view's clock does: a look, then a sleep until the time the pace asks
+// for. sleep(ms) gets -1 when nothing is due until a notice; it moves now on and returns whether to go
+// on.
+void Drive(AppContext &context, long long &now, const std::function<bool(long long ms)> &sleep)
 {
-    PetWorld w;
-    Pet &pet = w.addPet(800, 0, ActionKind::Fall, 1);
-    std::stop_source stop;
-    long long now = 1000;
-    int sleeps = 0;
-    TickClock clock{[&] { return now; },
-                    [&](int ms, std::stop_token) {
-                        EXPECT_EQ(ms, 50); // one wake-up per step
-                        now += ms;
-                        if (++sleeps == 20) // 1000 ms of waiting
-                            stop.request_stop();
-                    }};
-    BehaviourLoop(w.context, stop.get_token(), clock);
-    EXPECT_EQ(pet.y, 2 * 19); // ticks at +50 ms ... +950 ms; the stop comes before the one at +1000 ms
+    StartBehaviour(context);
+    BehaviourPace pace;
+    for (;;) {
+        const long long next = pace.run(context, now);
+        if (!sleep(next < 0 ? -1 : next - now))
+            return;
+    }
 }
 
-TEST(BehaviourLoop, ALateTickIsFollowedAtOnceByTheNext)
+TEST(BehaviourPace, TicksEvery50MsAndStopsBetweenTicks)
 {
     PetWorld w;
     Pet &pet = w.addPet(800, 0, ActionKind::Fall, 1);
-    std::stop_source stop;
-    long long now = 0;
-    int reads = 0;
-    // Every reading of the clock is 70 ms later: each tick is "late", so the loop never sleeps.
-    TickClock clock{[&] {
-                        if (++reads == 6)
-                            stop.request_stop();
-                        return now += 70;
-                    },
-                    [&](int, std::stop_token) { ADD_FAILURE() << "slept"; }};
-    BehaviourLoop(w.context, stop.get_token(), clock);
+    long long now = 1000;
+    int sleeps = 0;
+    Drive(w.context, now, [&](long long ms) {
+        EXPECT_EQ(ms, 50); // one wake-up per step
+        now += ms;
+        return ++sleeps < 20; // 1000 ms of waiting
+    });
+    EXPECT_EQ(pet.y, 2 * 19); // ticks at +50 ms ... +950 ms; the stop comes before the one at +1000 ms
+
+    // Stopped, nothing is due and no tick runs, however late the look.
+    BehaviourPace pace;
+    StopBehaviour(w.context);
+    EXPECT_EQ(pace.run(w.context, now + 1000), -1);
+    EXPECT_EQ(pet.y, 2 * 19);
+}
+
+TEST(BehaviourPace, ALateLookTicksAtOnceAndAsksForTheNextAStepAfterThatTick)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, 0, ActionKind::Fall, 1);
+    StartBehaviour(w.context);
+    BehaviourPace pace;
+    EXPECT_EQ(pace.run(w.context, 0), BehaviourTickMs);
+    // Every look 70 ms after the last (a tick that took that long): each ticks at once.
+    for (long long now = 70; now <= 350; now += 70)
+        EXPECT_EQ(pace.run(w.context, now), now + BehaviourTickMs);
     EXPECT_EQ(pet.y, 2 * 5);
 }
 
-TEST(BehaviourLoop, RestingPetsSleepThroughTheirTicksAndTheirActionsKeepTheirLength)
+TEST(BehaviourPace, RestingPetsSleepThroughTheirTicksAndTheirActionsKeepTheirLength)
 {
-    // The dance of 9000 ms ends in the 181st tick (see BehaviourTick above): at 181 x 50 ms of loop
-    // time, however the thread sleeps, also when woken early by a notice now and then.
+    // The dance of 9000 ms ends in the 181st tick (see BehaviourTick above): at 181 x 50 ms of clock
+    // time, however long the sleeps, also when a notice (or a frame due) wakes the clock early.
     for (const bool earlyWakes : {false, true}) {
         PetWorld w;
         Pet &pet = w.addPet(800, Ground, ActionKind::Idle, 0);
         w.random->push({3, 9000}); // dance, 9000 ms
-        std::stop_source stop;
         const long long start = 1000;
         long long now = start, freeAt = -1;
         int sleeps = 0;
-        TickClock clock{[&] { return now; },
-                        [&](int ms, std::stop_token) {
-                            ++sleeps;
-                            if (pet.busy == 0 && pet.action == ActionKind::Dance && freeAt < 0) {
-                                freeAt = now;
-                                stop.request_stop();
-                                return;
-                            }
-                            // An early wake (a notice) ends a long sleep 130 ms in.
-                            now += earlyWakes && sleeps % 3 == 0 ? std::min(ms, 130) : ms;
-                        }};
-        BehaviourLoop(w.context, stop.get_token(), clock);
+        Drive(w.context, now, [&](long long ms) {
+            ++sleeps;
+            if (pet.busy == 0 && pet.action == ActionKind::Dance && freeAt < 0) {
+                freeAt = now;
+                return false;
+            }
+            // An early wake ends a long sleep 130 ms in.
+            now += earlyWakes && sleeps % 3 == 0 ? std::min<long long>(ms, 130) : ms;
+            return true;
+        });
         EXPECT_EQ(freeAt, start + 181 * BehaviourTickMs) << (earlyWakes ? "with early wakes" : "");
         EXPECT_EQ(pet.action, ActionKind::Dance);
         // About one wake-up a second instead of twenty.
@@ -424,7 +432,7 @@ TEST(BehaviourLoop, RestingPetsSleepThroughTheirTicksAndTheirActionsKeepTheirLen
     }
 }
 
-TEST(BehaviourLoop, NoTickIsSleptThroughWhileAnythingButTimeChanges)
+TEST(BehaviourPace, NoTickIsSleptThroughWhileAnythingButTimeChanges)
 {
     PetWorld w;
     Pet &resting = w.addPet(800, Ground, ActionKind::Sit, 1);
@@ -451,44 +459,53 @@ TEST(BehaviourLoop, NoTickIsSleptThroughWhileAnythingButTimeChanges)
     EXPECT_EQ(QuietTicks(w.context, MostQuietTicks), 0) << "a pet is dragged";
 }
 
-TEST(BehaviourLoop, WaitsWhileSteppedAsideAndGoesOnWithoutCatchingUp)
+TEST(BehaviourPace, WaitsWhileSteppedAsideAndGoesOnWithoutCatchingUp)
 {
     PetWorld w;
     Pet &pet = w.addPet(800, 0, ActionKind::Fall, 1);
     w.context.settings.steppedAside = 1;
-    std::stop_source stop;
     long long now = 1000;
     int sleeps = 0;
-    TickClock clock{[&] { return now; },
-                    [&](int ms, std::stop_token) {
-                        ++sleeps;
-                        if (sleeps <= 2) {
-                            // Hidden: nothing is due, so the thread sleeps long instead of once a step.
-                            EXPECT_EQ(ms, SteppedAsideWaitMs);
-                            EXPECT_EQ(pet.y, 0);
-                            // Shown again 300 ms into the second wait (the wake ends it there).
-                            now += sleeps == 1 ? ms : 300;
-                            if (sleeps == 2)
-                                w.context.settings.steppedAside = 0;
-                            return;
-                        }
-                        EXPECT_EQ(ms, BehaviourTickMs);
-                        now += ms;
-                        if (sleeps == 22)
-                            stop.request_stop();
-                    }};
-    BehaviourLoop(w.context, stop.get_token(), clock);
+    Drive(w.context, now, [&](long long ms) {
+        ++sleeps;
+        if (sleeps <= 2) {
+            // Hidden: nothing is due, so the clock sleeps until a notice instead of waking each step.
+            EXPECT_EQ(ms, -1);
+            EXPECT_EQ(pet.y, 0);
+            // A look for something else 5 s on; shown again 300 ms after that (its notice wakes).
+            now += sleeps == 1 ? 5000 : 300;
+            if (sleeps == 2)
+                w.context.settings.steppedAside = 0;
+            return true;
+        }
+        EXPECT_EQ(ms, BehaviourTickMs);
+        now += ms;
+        return sleeps < 22;
+    });
     // A tick at once when shown, then one per 50 ms: 20 in all, none made up for the hidden time.
     EXPECT_EQ(pet.y, 2 * 20);
 }
 
-// The real thread against the window thread's own work: creating pets, dragging, removing clones,
-// dropping files. Run under TSan to check the locking.
-TEST(BehaviourThread, RunsBesideTheWindowThreadsWorkAndStopsAtATickBoundary)
+TEST(BehaviourPace, StartingWakesTheDriver)
+{
+    PetWorld w;
+    int wakes = 0;
+    w.context.behaviourWake.setReceiver([&] { ++wakes; });
+    StartBehaviour(w.context);
+    EXPECT_EQ(wakes, 1);
+    w.context.behaviourWake.setReceiver({});
+}
+
+// The ticks on the window thread against its own work (creating pets, dragging, removing clones,
+// dropping files) and the left-press workers running beside them. Run under TSan to check the locking.
+TEST(BehaviourPace, TicksBesideTheWindowThreadsWorkAndThePressWorkers)
 {
     PetWorld w;
     w.addPet(800, 0, ActionKind::Fall, 1).satiety = 50;
-    StartBehaviourThread(w.context);
+    PetInteraction interaction(w.context);
+    StartBehaviour(w.context);
+    BehaviourPace pace;
+    long long now = 0;
     for (int round = 0; round < 20; ++round) {
         for (int i = 0; i < 5; ++i) {
             w.random->push({100 * i, 2});
@@ -502,102 +519,15 @@ TEST(BehaviourThread, RunsBesideTheWindowThreadsWorkAndStopsAtATickBoundary)
             w.context.eatQueue.push_back((w.dir / ("x" + std::to_string(round))).string());
         }
         ChangeMood(w.context, 1, 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        interaction.objectLeftPressed(w.context.pets.at(1).objectId);
+        for (int tick = 0; tick < 3; ++tick)
+            pace.run(w.context, now += BehaviourTickMs);
+        interaction.objectLeftReleased(w.context.pets.at(1).objectId);
         if (round % 5 == 4)
             RemoveClones(w.context);
     }
-    EXPECT_TRUE(w.context.behaviourThread.joinable());
-    StopBehaviourThread(w.context);
-    EXPECT_FALSE(w.context.behaviourThread.joinable());
+    w.context.leftPressWorker.wait();
     EXPECT_EQ(w.context.pets.count(), 1);
 }
 
 } // namespace
-
-// Whatever a pet chooses, it ends: a long life of random choices on the ground never keeps one action
-// longer than the longest timed one, a walk across the screen or a climb up its full height.
-TEST(BehaviourTick, EveryChosenActionEndsWithinAMinuteOverALongLife)
-{
-    PetWorld w;
-    Pet &pet = w.addPet(800, Ground, ActionKind::Idle, 0);
-    std::mt19937 engine(20261213);
-    w.context.random.setDraw([&engine](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(engine); });
-    int longest = 0, run = 0;
-    ActionKind longestAction = ActionKind::None;
-    for (int tick = 0; tick < 200000; ++tick) {
-        const ActionKind before = pet.action;
-        BehaviourTick(w.context);
-        run = pet.action == before && pet.busy != 0 ? run + 1 : 0;
-        if (run > longest) {
-            longest = run;
-            longestAction = pet.action;
-        }
-    }
-    EXPECT_LE(longest, 60000 / BehaviourTickMs) << "longest action: " << longestAction;
-}
-
-namespace {
-
-// A reproducible run: the main pet appears where asked, and with a held action every pet takes it on
-// landing and keeps it, drawing nothing, so what the random source gives next is known.
-TEST(ReproducibleRun, TheHeldActionIsTakenOnLandingAndKeptWithoutADraw)
-{
-    PetWorld w;
-    w.context.reproducible.startX = 300;
-    w.context.reproducible.startY = 900;
-    w.context.reproducible.heldAction = static_cast<int>(ActionKind::Sit);
-    CreatePet(w.context);
-    Pet &pet = w.context.pets.at(1);
-    EXPECT_EQ(pet.x, 300);
-    EXPECT_EQ(pet.y, 900);
-    const size_t drawsAtCreation = w.random->ranges.size();
-    for (int tick = 0; tick < 20 * 60 * 5; ++tick) // five minutes, far past every drawn duration
-        BehaviourTick(w.context);
-    EXPECT_EQ(pet.action, ActionKind::Sit);
-    EXPECT_EQ(pet.x, 300);
-    EXPECT_EQ(pet.y + pet.height, 1038);
-    EXPECT_EQ(w.random->ranges.size(), drawsAtCreation) << "a held action draws nothing";
-}
-
-TEST(ReproducibleRun, OnlyTheRestingActionsCanBeHeld)
-{
-    const std::pair<const char *, ActionKind> names[] = {
-        {"idle", ActionKind::Idle}, {"dance", ActionKind::Dance}, {"sleep", ActionKind::Sleep},
-        {"sit", ActionKind::Sit},   {"dig", ActionKind::Dig},     {"walk", ActionKind::None},
-        {"Sit", ActionKind::None},  {"", ActionKind::None},
-    };
-    for (const auto &[name, kind] : names)
-        EXPECT_EQ(RestingActionNamed(name), kind) << name;
-}
-
-TEST(ReproducibleRun, TheSameSeedDrawsTheSameValues)
-{
-    RandomSource a, b;
-    a.seed(7);
-    b.seed(7);
-    for (int i = 0; i < 100; ++i)
-        ASSERT_EQ(a.between(1, 1000), b.between(1, 1000)) << "draw " << i;
-}
-
-} // namespace
-
-TEST(WakeSignal, ANotifyEndsALongWaitAndOneBeforeTheWaitIsKept)
-{
-    WakeSignal wake;
-    std::stop_source stop;
-    // Kept: the next wait returns at once, and takes it.
-    wake.notify();
-    EXPECT_TRUE(wake.waitFor(60000, stop.get_token()));
-    // From another thread while waiting: the wait ends long before its minute.
-    const auto start = std::chrono::steady_clock::now();
-    std::jthread other([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        wake.notify();
-    });
-    EXPECT_TRUE(wake.waitFor(60000, stop.get_token()));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-    other.join();
-    // A stop ends it too, not notified.
-    stop.request_stop();
-    EXPECT_FALSE(wake.waitFor(60000, stop.get_token()));
-}

@@ -71,7 +71,7 @@ TEST(RemoveClones, WithoutClonesOnlyClicks)
     EXPECT_TRUE(w.scene.object(pet.objectId).alive);
 }
 
-TEST(RemoveClones, KeepsTheMainPetAsItIsAndRestartsTheRunningThread)
+TEST(RemoveClones, KeepsTheMainPetAsItIsAndLiving)
 {
     PetWorld w;
     Pet &main = w.addPet(300, 940, ActionKind::Sit, 1);
@@ -81,10 +81,9 @@ TEST(RemoveClones, KeepsTheMainPetAsItIsAndRestartsTheRunningThread)
     std::vector<int> clones;
     for (int i = 0; i < 3; ++i)
         clones.push_back(w.addPet(100 * i, 0).objectId);
-    StartBehaviourThread(w.context);
+    StartBehaviour(w.context);
     RemoveClones(w.context);
-    EXPECT_TRUE(w.context.behaviourThread.joinable());
-    StopBehaviourThread(w.context);
+    EXPECT_TRUE(w.context.settings.behaviourRunning) << "the pet left goes on living";
 
     EXPECT_EQ(w.context.pets.count(), 1);
     for (int id : clones)
@@ -100,16 +99,6 @@ TEST(RemoveClones, KeepsTheMainPetAsItIsAndRestartsTheRunningThread)
     Pet &next = w.addPet(50, 0);
     EXPECT_EQ(FindPetByObject(w.context, next.objectId), 2);
     EXPECT_EQ(w.scene.object(next.objectId).layer, 2);
-}
-
-TEST(RemoveClones, LeavesAStoppedThreadStopped)
-{
-    PetWorld w;
-    w.addPet(10, 10);
-    w.addPet(20, 10);
-    RemoveClones(w.context);
-    EXPECT_FALSE(w.context.behaviourThread.joinable());
-    EXPECT_EQ(w.context.pets.count(), 1);
 }
 
 struct ActionPicture {

@@ -6,6 +6,7 @@
 #include "scenesupport/testimages.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -208,6 +209,57 @@ TEST_F(SceneViewTest, AHiddenViewPaintsNothingUntilShownAgain)
     EXPECT_EQ(repaints, 1);
     EXPECT_TRUE(painted.contains(QRect(250, 150, 40, 40))) << "the pet's new place is painted";
     EXPECT_TRUE(painted.contains(QRect(100, 100, 40, 40))) << "its old place is cleared";
+}
+
+TEST_F(SceneViewTest, AStepperRunsInTheClocksWakeUpsAndItsChangesArePaintedInTheSameOne)
+{
+    view.show();
+    auto settle = [](int ms) {
+        for (int i = 0; i < ms / 5; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    settle(50);
+    int steps = 0, calls = 0;
+    QElapsedTimer sinceStep;
+    std::vector<int> stepsAtRepaint;
+    QObject::connect(&view, &SceneView::repainted, [&] { stepsAtRepaint.push_back(steps); });
+    constexpr int Steps = 5;
+    view.setStepper([&]() -> std::int64_t {
+        ++calls;
+        if (steps > 0 && sinceStep.elapsed() < 20)
+            return 20 - sinceStep.elapsed(); // woken early
+        sinceStep.start();
+        if (steps == Steps)
+            return -1; // nothing due until woken
+        ++steps;
+        model.beginStep();
+        model.move(pet, 100 + 10 * steps, 100);
+        model.endStep();
+        view.wake(); // a notice from within the step adds no wake-up
+        return 20;
+    });
+    view.wake();
+    settle(400);
+    // Each step painted in the wake-up that made it: no paint, and no wake-up, of its own.
+    EXPECT_EQ(steps, Steps);
+    EXPECT_EQ(calls, Steps + 1) << "woken early";
+    EXPECT_EQ(stepsAtRepaint, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(model.x(pet), 150);
+
+    // Nothing due: the clock sleeps until a notice, which may come from any thread.
+    int looks = 0;
+    view.setStepper([&]() -> std::int64_t {
+        ++looks;
+        return -1;
+    });
+    settle(200);
+    EXPECT_EQ(looks, 0);
+    std::thread([this] { view.wake(); }).join();
+    settle(100);
+    EXPECT_EQ(looks, 1);
+    view.setStepper({});
 }
 
 } // namespace

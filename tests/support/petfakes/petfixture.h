@@ -60,7 +60,7 @@ inline std::ostream &operator<<(std::ostream &out, ActionKind action)
 // entry's name, so a test can see which one an object shows.
 struct PetWorld {
     std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
-    ConfigStore config; // before the context, so it outlives the behaviour thread
+    ConfigStore config; // before the context, so it outlives the workers
     AppContext context;
     RecordingScene scene;
     FakePetUi ui;
@@ -90,7 +90,6 @@ struct PetWorld {
     }
     ~PetWorld()
     {
-        StopBehaviourThread(context); // before the fakes it uses go
         std::error_code error;
         std::filesystem::remove_all(dir, error);
     }
