@@ -5,11 +5,13 @@
 #include "platform/destroyfile.h"
 #include "platform/recyclebin.h"
 #include "behaviour/behaviour.h"
+#include "core/serialworker.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -128,6 +130,34 @@ TEST(EatNextFile, ForceDeleteLeavesNothingInTheTrashNorTheTemporaryFolder)
     EXPECT_FALSE(Present(TrashFiles() / "bilibili-forced.mp4"));
     EXPECT_TRUE(TempIsEmpty());
     EXPECT_EQ(w.pet.satiety, 100);
+}
+
+TEST(EatNextFile, WithADisposalWorkerTheTickGoesOnAndTheItemsFollowInTheOrderEaten)
+{
+    EatWorld w;
+    std::promise<void> release;
+    {
+        SerialWorker disposal;
+        w.context.fileDisposal = &disposal;
+        // The worker is busy with something long (a big folder): eating does not wait for it.
+        disposal.post([held = release.get_future().share()] { held.wait(); });
+        const fs::path first = Write(w.drops / "first-worker.txt", "one");
+        const fs::path forced = Write(w.drops / "forced-worker.txt", "two");
+        w.eat(first);
+        w.context.settings.forceDelete = 1;
+        w.eat(forced);
+        EXPECT_TRUE(Present(first));
+        EXPECT_TRUE(Present(forced));
+        EXPECT_EQ(w.pet.satiety, 52) << "the pet has eaten both";
+        EXPECT_EQ(w.pet.action, ActionKind::Eat);
+        release.set_value();
+        w.context.fileDisposal = nullptr;
+        // Gone: the worker finishes what it was given before it is joined.
+    }
+    EXPECT_FALSE(Present(w.drops / "first-worker.txt"));
+    EXPECT_EQ(Read(TrashFiles() / "first-worker.txt"), "one") << "the switch at its eating counts";
+    EXPECT_FALSE(Present(w.drops / "forced-worker.txt"));
+    EXPECT_FALSE(Present(TrashFiles() / "forced-worker.txt"));
 }
 
 TEST(EatNextFile, MissingItemIsEatenInNameOnly)
