@@ -21,7 +21,7 @@ bool compositingActive();
 void setInputShape(QWindow *window, const std::vector<QRect> &rects);
 // The window is drawn only inside rects (no rects: nowhere). paintedNext is what the window paints right
 // after this call (logical pixels): what the new shape uncovers there is not painted a second time on
-// the window system's request.
+// the window system's request, and the shape is sent with that paint (without one, at once).
 void setBoundingShape(QWindow *window, const std::vector<QRect> &rects, const QRegion &paintedNext = {});
 // The window is drawn everywhere again.
 void clearBoundingShape(QWindow *window);

@@ -133,7 +133,11 @@ void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &
         pendingSync.pending = true;
         pendingSync.sent.start();
     }
-    xcb_flush(c);
+    // With a paint right behind it, the shape goes out with the paint's upload and the toolkit's round
+    // trip before it: the server answers all of them (the exposure, the replies) in one go, and the
+    // toolkit's event reader wakes once for them instead of once for each.
+    if (paintedNext.isEmpty())
+        xcb_flush(c);
 }
 
 // Screen number of the display name, as in ":0.1"; 0 when it names none.
