@@ -4,6 +4,7 @@
 #include "core/appcontext.h"
 #include "core/scene.h"
 #include "core/soundplayer.h"
+#include "pets/floors.h"
 #include "pets/pets.h"
 
 #include <mutex>
@@ -27,6 +28,7 @@ void RemoveClones(AppContext &context)
     }
     if (running)
         StartBehaviourThread(context);
+    const FloorRect world = CurrentFloors(context).bounds();
     std::lock_guard lock(context.sceneLock);
-    context.scene->redrawArea(0, 0, context.screen.screenWidth, context.screen.screenHeight);
+    context.scene->redrawArea(world.left, world.top, world.width, world.height);
 }
