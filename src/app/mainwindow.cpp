@@ -4,6 +4,7 @@
 #include "app/bowlwidget.h"
 #include "app/clocktimer.h"
 #include "app/fullscreenhiding.h"
+#include "app/monitoroverlays.h"
 #include "app/overlayui.h"
 #include "platform/gui/blankpages.h"
 #include "platform/gui/systemcursorconfiner.h"
@@ -100,6 +101,8 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     m_context.cursor = m_cursor.get();
     m_interaction = std::make_unique<PetInteraction>(context);
     m_fullScreenHiding = std::make_unique<FullScreenHiding>(context, this);
+    m_monitors = std::make_unique<MonitorOverlays>(context, *m_model, *m_view);
+    m_monitors->setFullScreenHide(m_fullScreenHiding->enabled());
     setSceneListener(nullptr);
     connect(m_view, &SceneView::repainted, this,
             [this](const QRegion &region) { updateShapes(region.translated(m_view->pos())); });
@@ -142,6 +145,7 @@ MainWindow::~MainWindow()
     m_context.screenShakeWorker.wait();
     m_context.musicStartWorker.wait();
     m_view->setListener(nullptr);
+    m_monitors.reset();
     m_listener = nullptr;
     m_interaction.reset(); // waits for a left-press worker, which also uses the scene
     EndFlights(m_context, 1);  // while the scene is still there to put the marker away
@@ -169,6 +173,8 @@ void MainWindow::setSceneListener(SceneListener *listener)
 {
     m_listener = listener ? listener : m_interaction.get();
     m_view->setListener(m_listener);
+    if (m_monitors)
+        m_monitors->setListener(m_listener);
 }
 
 void MainWindow::OpenDiary()

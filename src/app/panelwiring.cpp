@@ -2,6 +2,7 @@
 // of their requests does.
 
 #include "app/fullscreenhiding.h"
+#include "app/monitoroverlays.h"
 #include "app/companionwiring.h"
 #include "app/exitprogram.h"
 #include "app/mainwindow.h"
@@ -48,6 +49,9 @@ void MainWindow::loadSettingsPanel()
     connect(m_tray.get(), &TrayIcon::exitRequested, this, [this] { ExitProgramFromPanel(m_context); });
     m_tray->setFullScreenHideChecked(m_fullScreenHiding->enabled());
     connect(m_tray.get(), &TrayIcon::fullScreenHideToggled, m_fullScreenHiding.get(), &FullScreenHiding::setEnabled);
+    connect(m_tray.get(), &TrayIcon::fullScreenHideToggled, m_monitors.get(), &MonitorOverlays::setFullScreenHide);
+    m_tray->setAllScreensChecked(m_monitors->enabled());
+    connect(m_tray.get(), &TrayIcon::allScreensToggled, m_monitors.get(), &MonitorOverlays::setEnabled);
 }
 
 CustomiseWindow *MainWindow::customiseWindow() const

@@ -101,6 +101,7 @@ void GatherAtMainPet(AppContext &context)
     for (int i = 2; i <= context.pets.count(); ++i) {
         Pet &pet = context.pets.at(i);
         pet.x = context.pets.at(1).x.load();
+        pet.y = context.pets.at(1).y.load();
         context.scene->move(pet.objectId, pet.x, pet.y);
     }
 }

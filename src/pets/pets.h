@@ -14,7 +14,7 @@ struct AppContext;
 // only when complete. Window thread.
 void CreatePet(AppContext &context);
 
-// Moves every clone to the main pet's left edge, at its own height (the draws of its place are made).
+// Moves every clone to where the main pet is (the draws of their places are made all the same).
 void GatherAtMainPet(AppContext &context);
 
 // Ends the punishment flight of every pet from index first on that is in one (pointer freed, marker

@@ -3,6 +3,7 @@
 #include "scene/scenemodel.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPaintEngine>
@@ -110,10 +111,37 @@ SceneView::SceneView(SceneModel &model, QWidget *parent) : QWidget(parent), m_mo
     scheduleFlush();
 }
 
+SceneView::SceneView(SceneModel &model, QPoint origin, QWidget *parent)
+    : QWidget(parent), m_model(model), m_origin(origin), m_leading(false)
+{
+    setObjectName(QStringLiteral("场景"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
 SceneView::~SceneView()
 {
+    if (!m_leading)
+        return;
     m_model.setChangeCallback({});
     m_model.setStepCallback({});
+}
+
+void SceneView::showChanges(const std::vector<QRect> &dirty)
+{
+    if (!isVisible())
+        return; // shown again, it paints itself whole
+    std::vector<QRect> mine;
+    for (const QRect &r : dirty)
+        if (const QRect shown = r.translated(-m_origin).intersected(rect()); !shown.isEmpty())
+            mine.push_back(shown);
+    if (mine.empty())
+        return;
+    const QRegion region = repaintRegion(mine, rect());
+    update(region);
+    Q_EMIT repainted(region);
 }
 
 void SceneView::scheduleFlush()
@@ -140,9 +168,10 @@ void SceneView::stepEnded()
 void SceneView::flush()
 {
     m_flushQueued = false;
-    if (!isVisible()) {
+    if (!isVisible() && !isSignalConnected(QMetaMethod::fromSignal(&SceneView::changesTaken))) {
         // Hidden (stepped aside for a full-screen window): nothing is shown, so nothing is due. The
         // changes wait in the model, and the frames catch up with the time when the view is shown.
+        // Other views of the model keep the clock going, as they may still show.
         m_animation.stop();
         return;
     }
@@ -156,6 +185,7 @@ void SceneView::flush()
         const QRegion region = repaintRegion(dirty, rect());
         update(region);
         Q_EMIT repainted(region);
+        Q_EMIT changesTaken(dirty);
     }
     if (nextDue < 0) {
         m_animation.stop();
@@ -170,7 +200,8 @@ void SceneView::flush()
 void SceneView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    scheduleFlush();
+    if (m_leading)
+        scheduleFlush();
 }
 
 void SceneView::paintEvent(QPaintEvent *event)
@@ -187,12 +218,17 @@ void SceneView::paintEvent(QPaintEvent *event)
             painter.fillRect(r, Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    m_model.paint(painter, event->rect());
+    if (m_origin.isNull()) {
+        m_model.paint(painter, event->rect());
+        return;
+    }
+    painter.translate(-m_origin);
+    m_model.paint(painter, event->rect().translated(m_origin));
 }
 
 void SceneView::hover(QPoint pos)
 {
-    const int id = m_model.objectAt(pos);
+    const int id = m_model.objectAt(pos + m_origin);
     if (m_hoverId != 0 && m_hoverId != id && m_listener)
         m_listener->objectLeft(m_hoverId);
     m_hoverId = id;
@@ -200,7 +236,7 @@ void SceneView::hover(QPoint pos)
 
 void SceneView::mousePressEvent(QMouseEvent *event)
 {
-    const int id = m_model.objectAt(event->position().toPoint());
+    const int id = m_model.objectAt(event->position().toPoint() + m_origin);
     if (id == 0 || !m_listener)
         return;
     if (event->button() == Qt::LeftButton) {
@@ -215,7 +251,7 @@ void SceneView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    int id = m_model.objectAt(event->position().toPoint());
+    int id = m_model.objectAt(event->position().toPoint() + m_origin);
     // Released off every picture: the pressed object is the one let go, so it is never left held.
     if (id == 0)
         id = m_pressedId;
@@ -229,7 +265,7 @@ void SceneView::mouseMoveEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     hover(pos);
     if (m_listener)
-        m_listener->mouseMoved(pos.x(), pos.y(), m_hoverId);
+        m_listener->mouseMoved(pos.x() + m_origin.x(), pos.y() + m_origin.y(), m_hoverId);
 }
 
 void SceneView::leaveEvent(QEvent *)

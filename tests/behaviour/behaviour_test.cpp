@@ -559,11 +559,12 @@ TEST(ReproducibleRun, TheHeldActionIsTakenOnLandingAndKeptWithoutADraw)
     EXPECT_EQ(w.random->ranges.size(), drawsAtCreation) << "a held action draws nothing";
 }
 
-TEST(ReproducibleRun, OnlyTheRestingActionsCanBeHeld)
+TEST(ReproducibleRun, OnlyTheRestingActionsAndTheWalksCanBeHeld)
 {
     const std::pair<const char *, ActionKind> names[] = {
         {"idle", ActionKind::Idle}, {"dance", ActionKind::Dance}, {"sleep", ActionKind::Sleep},
         {"sit", ActionKind::Sit},   {"dig", ActionKind::Dig},     {"walk", ActionKind::None},
+        {"walk-left", ActionKind::WalkLeft}, {"walk-right", ActionKind::WalkRight}, {"fly", ActionKind::None},
         {"Sit", ActionKind::None},  {"", ActionKind::None},
     };
     for (const auto &[name, kind] : names)
