@@ -154,6 +154,11 @@ struct Change {
     int x, y, wantX, wantY;
 };
 
+void PrintTo(const Change &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class BringPetsOntoFloors_ : public testing::TestWithParam<Change> {};
 
 TEST_P(BringPetsOntoFloors_, PutsThePetOnAMonitorThatIsThere)
