@@ -33,6 +33,7 @@ void BringPetsOntoScreen(AppContext &context, int oldHorizonY)
 void BringPetsOntoFloors(AppContext &context, const Floors &old)
 {
     const Floors floors = CurrentFloors(context);
+    const bool several = floors.several() || old.several();
     std::lock_guard lock(context.sceneLock);
     for (int i = 1; i <= context.pets.count(); ++i) {
         Pet &pet = context.pets.at(i);
@@ -46,6 +47,11 @@ void BringPetsOntoFloors(AppContext &context, const Floors &old)
             y = ground - h;
         x = std::clamp(x, area.left, std::max(area.left, area.right() - w));
         y = std::clamp(y, area.top, std::max(area.top, ground - h));
+        // A walk under way ends at the walls the pet has now, not beyond them where a monitor went.
+        if (several && (pet.action == ActionKind::WalkLeft || pet.action == ActionKind::WalkRight)) {
+            const FloorRect there{x, y, w, h};
+            pet.targetX = std::clamp<int>(pet.targetX, floors.leftWall(there), std::max(floors.leftWall(there), floors.rightLimit(there)));
+        }
         if (x == pet.x && y == pet.y)
             continue;
         pet.x = x;

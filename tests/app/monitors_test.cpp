@@ -157,6 +157,31 @@ TEST_F(MonitorsTest, ADraggedPetFallsToTheFloorOfTheMonitorItIsLetGoOn)
     EXPECT_TRUE(litBox(shot(), Primary).isEmpty());
 }
 
+// Monitors come and go while the program runs (xrandr's monitors changed under it, as a cable would).
+TEST_F(MonitorsTest, PetsOfAnUnpluggedMonitorComeToThePrimaryOneAndAPluggedInOneJoins)
+{
+    startDesktop(BottomsInLine, true);
+    startProgram(m_program, {"--seed", "1", "--hold", "walk-right", "--at", "1800,900"});
+    QRect pet;
+    ASSERT_TRUE(waitFor([&] {
+        pet = litBox(shot(), BottomsInLine.second);
+        return !pet.isEmpty() && pet.left() > BottomsInLine.second.left() + 100;
+    }, 20s));
+    run("xrandr", {"--delmonitor", "second"});
+    ASSERT_TRUE(waitFor([&] { return overlayWindows() == 1; }, 5s)) << "the second monitor's window goes";
+    ASSERT_TRUE(waitFor([&] {
+        const QImage seen = shot();
+        // Back at the primary monitor's right wall, partly behind the bowl: its head shows above it.
+        const QRect onPrimary = litBox(seen, Primary);
+        return litBox(seen, BottomsInLine.second).isEmpty() && !onPrimary.isEmpty()
+               && onPrimary.left() >= Primary.right() - 110 && onPrimary.bottom() < Primary.bottom() - 75;
+    }, 5s)) << "the pet comes onto the primary monitor";
+    const QRect s = BottomsInLine.second;
+    run("xrandr", {"--setmonitor", "second",
+                   QStringLiteral("%1/339x%2/190+%3+%4").arg(s.width()).arg(s.height()).arg(s.x()).arg(s.y()), "none"});
+    EXPECT_TRUE(waitFor([&] { return overlayWindows() == 2; }, 5s)) << "a monitor plugged in joins at once";
+}
+
 TEST_F(MonitorsTest, SwitchedOffNothingShowsOnTheSecondMonitor)
 {
     startDesktop(BottomsInLine, false);

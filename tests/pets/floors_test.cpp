@@ -188,4 +188,16 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"NeighbourPluggedIn", &OneMonitor, &LowerNeighbour, 1700, 940, 1700, 940}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A pet walking towards the far end of a monitor that is unplugged stops at the primary one's wall.
+TEST(BringPetsOntoFloors, AWalkUnderWayEndsAtTheNewWall)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(2500, 580, ActionKind::WalkRight, 1);
+    pet.targetX = 3000;
+    SetFloors(w.context, OneMonitor.floors());
+    BringPetsOntoFloors(w.context, TopAligned.floors());
+    EXPECT_EQ(pet.x, 1830);
+    EXPECT_EQ(pet.targetX, 1830);
+}
+
 } // namespace
