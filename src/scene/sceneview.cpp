@@ -1,5 +1,6 @@
 #include "scene/sceneview.h"
 
+#include "scene/pointerscreen.h"
 #include "scene/scenemodel.h"
 
 #include <QKeyEvent>
@@ -226,9 +227,16 @@ void SceneView::paintEvent(QPaintEvent *event)
     m_model.paint(painter, event->rect().translated(m_origin));
 }
 
+QPoint SceneView::scenePoint(const QMouseEvent *event) const
+{
+    // While a button is held this view gets the pointer's moves over other monitors too, scaled by this
+    // monitor's factor rather than theirs.
+    return mapFromGlobal(PointerScreen::truePosition(event->globalPosition(), screen()).global).toPoint() + m_origin;
+}
+
 void SceneView::hover(QPoint pos)
 {
-    const int id = m_model.objectAt(pos + m_origin);
+    const int id = m_model.objectAt(pos);
     if (m_hoverId != 0 && m_hoverId != id && m_listener)
         m_listener->objectLeft(m_hoverId);
     m_hoverId = id;
@@ -236,7 +244,7 @@ void SceneView::hover(QPoint pos)
 
 void SceneView::mousePressEvent(QMouseEvent *event)
 {
-    const int id = m_model.objectAt(event->position().toPoint() + m_origin);
+    const int id = m_model.objectAt(scenePoint(event));
     if (id == 0 || !m_listener)
         return;
     if (event->button() == Qt::LeftButton) {
@@ -251,7 +259,7 @@ void SceneView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    int id = m_model.objectAt(event->position().toPoint() + m_origin);
+    int id = m_model.objectAt(scenePoint(event));
     // Released off every picture: the pressed object is the one let go, so it is never left held.
     if (id == 0)
         id = m_pressedId;
@@ -262,10 +270,19 @@ void SceneView::mouseReleaseEvent(QMouseEvent *event)
 
 void SceneView::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    hover(pos);
+    const PointerScreen::Position where = PointerScreen::truePosition(event->globalPosition(), screen());
+    const QPoint pos = mapFromGlobal(where.global).toPoint() + m_origin;
+    const bool crossed = m_pointerScreen && where.on != m_pointerScreen;
+    m_pointerScreen = where.on;
+    if (crossed && m_pressedId != 0 && (event->buttons() & Qt::LeftButton)) {
+        // Carried onto another monitor: where scale factors differ, the logical position jumps there,
+        // off the object that followed the pointer a moment ago. It stays held.
+        m_hoverId = m_pressedId;
+    } else {
+        hover(pos);
+    }
     if (m_listener)
-        m_listener->mouseMoved(pos.x() + m_origin.x(), pos.y() + m_origin.y(), m_hoverId);
+        m_listener->mouseMoved(pos.x(), pos.y(), m_hoverId);
 }
 
 void SceneView::leaveEvent(QEvent *)

@@ -19,6 +19,8 @@ class SceneModel;
 // object under the cursor found on the pictures' opaque pixels. Lives on the window thread; the model
 // may be changed from any thread meanwhile.
 class QKeyEvent;
+class QMouseEvent;
+class QScreen;
 
 class SceneView : public QWidget {
     Q_OBJECT
@@ -73,7 +75,8 @@ private:
     void scheduleFlush();
     void stepEnded();
     void wakeWithin(int ms);
-    void hover(QPoint pos);
+    void hover(QPoint scenePos);
+    QPoint scenePoint(const QMouseEvent *event) const;
 
     SceneModel &m_model;
     QPoint m_origin;
@@ -86,4 +89,5 @@ private:
     std::function<bool()> m_paintGate;
     int m_hoverId = 0;
     int m_pressedId = 0;
+    const QScreen *m_pointerScreen = nullptr; // under the last move; only compared
 };

@@ -86,6 +86,41 @@ protected:
         return ids.empty() ? 0 : static_cast<int>(std::count(ids.begin(), ids.end(), '\n')) + 1;
     }
 
+    // Waits until the pet of a "--hold sit" start sits on the primary monitor's floor; where it is drawn.
+    QRect waitUntilSittingOnThePrimaryFloor()
+    {
+        QRect pet;
+        const bool landed = waitFor([&] {
+            pet = litBox(shot(), Primary);
+            return !pet.isEmpty() && pet.bottom() >= Primary.bottom() - 20;
+        }, 20s);
+        if (!landed)
+            return {};
+        std::this_thread::sleep_for(500ms); // sitting down
+        return litBox(shot(), Primary);
+    }
+
+    // Picks the pet drawn in box up and carries it to target (screen pixels) the way a hand does; the
+    // button stays down. Returns where the pet is drawn there.
+    QRect carryTo(const QRect &box, QPoint target)
+    {
+        const QPoint grip = gripIn(shot(), box, 3, [](QPoint) { return true; });
+        if (grip.isNull())
+            return {};
+        xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
+        xdotool({"mousedown", "1"});
+        std::this_thread::sleep_for(300ms);
+        const QPoint nudge = grip + QPoint(1, 0);
+        xdotool({"mousemove", QString::number(nudge.x()), QString::number(nudge.y())});
+        std::this_thread::sleep_for(200ms);
+        // A few pixels a move: a longer one leaves the pet behind, which drops it.
+        glide(nudge, target, (target - nudge).manhattanLength() / 5);
+        std::this_thread::sleep_for(300ms);
+        const QRect carried = litBox(shot(), QRect(QPoint(0, 0), m_desktop.screen));
+
+        return carried;
+    }
+
     Desktop m_desktop;
 };
 
@@ -127,33 +162,41 @@ TEST_F(MonitorsTest, ADraggedPetFallsToTheFloorOfTheMonitorItIsLetGoOn)
 {
     startDesktop(LowerSecond, true);
     startProgram(m_program, {"--seed", "1", "--hold", "sit", "--at", "600,900"});
-    QRect pet;
-    ASSERT_TRUE(waitFor([&] {
-        pet = litBox(shot(), Primary);
-        return !pet.isEmpty() && pet.bottom() >= Primary.bottom() - 20;
-    }, 20s));
-    std::this_thread::sleep_for(500ms); // sitting down
-    const QImage before = shot();
-    pet = litBox(before, Primary);
-    const QPoint grip = gripIn(before, pet, 3, [](QPoint) { return true; });
-    ASSERT_FALSE(grip.isNull());
+    const QRect sitting = waitUntilSittingOnThePrimaryFloor();
     const QPoint target(2600, 850);
-    xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
-    xdotool({"mousedown", "1"});
-    std::this_thread::sleep_for(300ms);
-    const QPoint nudge = grip + QPoint(1, 0);
-    xdotool({"mousemove", QString::number(nudge.x()), QString::number(nudge.y())});
-    std::this_thread::sleep_for(200ms);
-    glide(nudge, target, 200);
-    std::this_thread::sleep_for(300ms);
-    const QRect carried = litBox(shot(), LowerSecond.second);
+    ASSERT_TRUE(carryTo(sitting, target).contains(target)) << "the pet follows the pointer onto the second monitor";
     xdotool({"mouseup", "1"});
-    ASSERT_TRUE(carried.contains(target)) << "the pet follows the pointer onto the second monitor";
+    QRect pet;
     ASSERT_TRUE(waitFor([&] {
         pet = litBox(shot(), LowerSecond.second);
         return !pet.isEmpty() && pet.bottom() >= LowerSecond.second.bottom() - 20;
     }, 20s)) << "last seen at " << pet.x() << "," << pet.y();
     EXPECT_LT(std::abs(pet.center().x() - target.x()), 60) << "it falls straight down";
+    EXPECT_TRUE(litBox(shot(), Primary).isEmpty());
+}
+
+// The second monitor has twice as many pixels per logical pixel (QT_SCREEN_SCALE_FACTORS): a pet there
+// covers twice the screen pixels each way, stands on that monitor's floor and is drawn whole.
+TEST_F(MonitorsTest, OnAMonitorOfScaleFactorTwoThePetIsAsLargeInLogicalPixels)
+{
+    const Desktop scaled{{4480, 1440}, QRect(1920, 0, 2560, 1440)};
+    startDesktop(scaled, true);
+    m_env.insert("QT_SCREEN_SCALE_FACTORS", "first=1;second=2");
+    startProgram(m_program, {"--seed", "1", "--hold", "sit", "--at", "600,900"});
+    const QRect sitting = waitUntilSittingOnThePrimaryFloor();
+    // Screen pixels: on the second monitor, 600 logical pixels right of its left edge and 550 down.
+    const QPoint target(scaled.second.x() + 1200, 1100);
+    ASSERT_TRUE(carryTo(sitting, target).contains(target)) << "the pet follows the pointer onto the second monitor";
+    xdotool({"mouseup", "1"});
+    QRect pet;
+    ASSERT_TRUE(waitFor([&] {
+        pet = litBox(shot(), scaled.second);
+        return !pet.isEmpty() && pet.bottom() >= scaled.second.bottom() - 40;
+    }, 20s)) << "last seen at " << pet.x() << "," << pet.y();
+    std::this_thread::sleep_for(500ms); // sitting down
+    pet = litBox(shot(), scaled.second);
+    EXPECT_NEAR(pet.width(), 2 * sitting.width(), 6);
+    EXPECT_NEAR(pet.height(), 2 * sitting.height(), 6);
     EXPECT_TRUE(litBox(shot(), Primary).isEmpty());
 }
 
