@@ -13,7 +13,7 @@ constexpr int InputTile = 16;
 } // namespace
 
 MonitorOverlay::MonitorOverlay(SceneModel &model, QScreen *screen, QPoint origin, bool fullScreenHide)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::NoDropShadowWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::NoDropShadowWindowHint),
       m_model(model), m_screen(screen), m_view(new SceneView(model, origin, this)), m_rule(fullScreenHide)
 {
     setObjectName(QStringLiteral("MonitorOverlay"));

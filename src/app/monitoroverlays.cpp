@@ -7,6 +7,7 @@
 #include "core/settingsstore.h"
 #include "pets/floors.h"
 #include "pets/screenbounds.h"
+#include "platform/gui/desktopservices.h"
 #include "scene/sceneview.h"
 
 #include <QGuiApplication>
@@ -79,6 +80,12 @@ void MonitorOverlays::setFullScreenHide(bool on)
         overlay->setFullScreenHide(on);
 }
 
+void MonitorOverlays::setAlwaysOnTop(bool on)
+{
+    for (const auto &overlay : m_overlays)
+        DesktopServices::setAlwaysOnTop(overlay->windowHandle(), on);
+}
+
 void MonitorOverlays::setEnabled(bool on)
 {
     m_context.config->WriteSetting(SettingKeys::AllScreens, on ? "1" : "0");
@@ -120,6 +127,8 @@ void MonitorOverlays::rebuild()
         overlay->setListener(m_listener);
         connect(&m_leading, &SceneView::changesTaken, overlay->view(), &SceneView::showChanges);
         overlay->show();
+        if (m_context.settings.alwaysOnTop)
+            DesktopServices::setAlwaysOnTop(overlay->windowHandle(), true);
         kept.push_back(std::move(overlay));
     }
     m_overlays = std::move(kept); // the rest go with their monitors

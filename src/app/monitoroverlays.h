@@ -30,6 +30,8 @@ public:
     void setListener(SceneListener *listener);
     // The "全屏隐藏" switch: each further monitor steps aside for a full-screen window on it alone.
     void setFullScreenHide(bool on);
+    // "总在最前" for the windows of the further monitors, as for the primary one.
+    void setAlwaysOnTop(bool on);
 
 public Q_SLOTS:
     // The switch, as the tray menu's checkable entry sets it: stored and applied at once.

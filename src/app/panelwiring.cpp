@@ -20,7 +20,10 @@ void MainWindow::loadSettingsPanel()
     m_panel = new SettingsPanel(m_context, this);
     m_ui->setSettingsPanel(m_panel);
     connect(m_panel, &SettingsPanel::alwaysOnTopChanged, this,
-            [this](bool onTop) { DesktopServices::setAlwaysOnTop(windowHandle(), onTop); });
+            [this](bool onTop) {
+                DesktopServices::setAlwaysOnTop(windowHandle(), onTop);
+                m_monitors->setAlwaysOnTop(onTop);
+            });
     connect(m_panel, &SettingsPanel::cloneRequested, this, [this] { CreatePet(m_context); });
     connect(m_panel, &SettingsPanel::removeClonesRequested, this, [this] { RemoveClones(m_context); });
     connect(m_panel, &SettingsPanel::diaryRequested, this, &MainWindow::OpenDiary);
