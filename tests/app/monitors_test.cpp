@@ -29,10 +29,10 @@ bool Lit(QRgb pixel)
 
 class MonitorsTest : public ProgramFixture {
 protected:
-    void startDesktop(const Desktop &desktop, bool allScreens)
+    void startDesktop(const Desktop &desktop, bool allScreens, bool withWindowManager = false)
     {
         m_desktop = desktop;
-        startDisplay(false, desktop.screen);
+        startDisplay(withWindowManager, desktop.screen);
         const QRect s = desktop.second;
         run("xrandr", {"--setmonitor", "*first", "1920/508x1080/286+0+0", "screen"});
         run("xrandr", {"--setmonitor", "second",
@@ -223,6 +223,37 @@ TEST_F(MonitorsTest, PetsOfAnUnpluggedMonitorComeToThePrimaryOneAndAPluggedInOne
     run("xrandr", {"--setmonitor", "second",
                    QStringLiteral("%1/339x%2/190+%3+%4").arg(s.width()).arg(s.height()).arg(s.x()).arg(s.y()), "none"});
     EXPECT_TRUE(waitFor([&] { return overlayWindows() == 2; }, 5s)) << "a monitor plugged in joins at once";
+}
+
+// "全屏隐藏" (absent counts as on): a full-screen window on the second monitor hides that monitor's pets
+// only; the primary monitor's window, with the bowl, stays.
+TEST_F(MonitorsTest, AFullScreenWindowOnTheSecondMonitorHidesOnlyItsPets)
+{
+    startDesktop(BottomsInLine, true, true);
+    startProgram(m_program, {"--seed", "1", "--hold", "walk-right", "--at", "1800,900"});
+    ASSERT_TRUE(waitFor([&] { return !litBox(shot(), BottomsInLine.second).isEmpty() && overlayWindows() == 2; }, 20s));
+
+    m_second.setProcessEnvironment(m_env);
+    m_second.start("xmessage", {"-geometry", "+2300+600", "a presentation"});
+    ASSERT_TRUE(m_second.waitForStarted(3000));
+    ASSERT_TRUE(waitFor([&] {
+        run("wmctrl", {"-a", "xmessage"});
+        return run("xprop", {"-root", "_NET_ACTIVE_WINDOW"}).find("0x0") == std::string::npos &&
+               !run("xdotool", {"search", "--onlyvisible", "--name", "^xmessage$"}).empty();
+    }, 10s));
+    run("wmctrl", {"-r", ":ACTIVE:", "-b", "add,fullscreen"});
+    EXPECT_TRUE(waitFor([&] { return overlayWindows() == 1; }, 3s)) << "the second monitor's pets still shown";
+    // The primary monitor's window stays: the diary picture at the left end of its ground is drawn.
+    const QImage seen = shot();
+    bool diary = false;
+    for (int y = Primary.bottom() - 70; y <= Primary.bottom() && !diary; ++y)
+        for (int x = 0; x < 70 && !diary; ++x)
+            diary = Lit(seen.pixel(x, y));
+    EXPECT_TRUE(diary) << "the primary monitor's window was hidden too";
+
+    run("wmctrl", {"-r", ":ACTIVE:", "-b", "remove,fullscreen"});
+    EXPECT_TRUE(waitFor([&] { return overlayWindows() == 2; }, 3s)) << "not back after full screen ended";
+    run("wmctrl", {"-c", "xmessage"});
 }
 
 TEST_F(MonitorsTest, SwitchedOffNothingShowsOnTheSecondMonitor)
