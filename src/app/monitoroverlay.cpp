@@ -33,7 +33,6 @@ MonitorOverlay::MonitorOverlay(SceneModel &model, QScreen *screen, QPoint origin
         OverlayShape::setInputShape(windowHandle(), {});
     else
         OverlayShape::setBoundingShape(windowHandle(), {});
-    m_shape = {};
     connect(m_view, &SceneView::repainted, this, [this] { updateShape(); });
     connect(&m_watch, &FullScreenWatch::changed, this, [this](bool fullScreen) { apply(m_rule.setFullScreen(fullScreen)); });
     m_watch.watch(area);
