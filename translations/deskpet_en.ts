@@ -647,6 +647,10 @@ here in 20 seconds.</translation>
         <translation>Hide in full screen</translation>
     </message>
     <message>
+        <source>所有屏幕</source>
+        <translation>All monitors</translation>
+    </message>
+    <message>
         <source>退出桌宠</source>
         <translation>Exit</translation>
     </message>

@@ -185,6 +185,8 @@ void MainWindow::finishCreation()
     CreatePet(m_context);
     for (int i = 0; i < m_options.clones; ++i)
         CreatePet(m_context);
+    if (m_context.reproducible.startX >= 0)
+        GatherAtMainPet(m_context); // a reproducible crowd: the start's clones come down where it does
     step("main pet");
 
     placeOnGround();

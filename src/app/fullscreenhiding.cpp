@@ -2,6 +2,7 @@
 
 #include "config/settingkeys.h"
 #include "core/appcontext.h"
+#include "pets/floors.h"
 #include "platform/gui/desktopservices.h"
 
 #include <QWidget>
@@ -32,8 +33,10 @@ void FullScreenHiding::apply(StepAside::Change change)
     case StepAside::Change::None:
         return;
     case StepAside::Change::Hide:
-        // The behaviour waits first, so nothing moves while unseen.
-        m_context.settings.steppedAside = 1;
+        // The behaviour waits first, so nothing moves while unseen. With the pets on further monitors
+        // only this one's are hidden, and the others go on.
+        if (!CurrentFloors(m_context).several())
+            m_context.settings.steppedAside = 1;
         m_overlay->hide();
         return;
     case StepAside::Change::Show:

@@ -5,6 +5,7 @@
 #include "app/bowlwidget.h"
 #include "app/clocktimer.h"
 #include "app/fullscreenhiding.h"
+#include "app/monitoroverlays.h"
 #include "app/overlayui.h"
 #include "platform/gui/blankpages.h"
 #include "platform/gui/systemcursorconfiner.h"
@@ -114,6 +115,8 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
         return next < 0 ? -1 : std::max<long long>(next - now, 0);
     });
     m_context.behaviourWake.setReceiver([view = m_view] { view->wake(); });
+    m_monitors = std::make_unique<MonitorOverlays>(context, *m_model, *m_view);
+    m_monitors->setFullScreenHide(m_fullScreenHiding->enabled());
     setSceneListener(nullptr);
     connect(m_view, &SceneView::repainted, this,
             [this](const QRegion &region) { updateShapes(region.translated(m_view->pos())); });
@@ -161,6 +164,7 @@ MainWindow::~MainWindow()
     m_context.fileDisposal = nullptr;
     m_fileDisposal.reset(); // files already eaten are disposed of before the program ends
     m_view->setListener(nullptr);
+    m_monitors.reset();
     m_listener = nullptr;
     m_interaction.reset(); // waits for a left-press worker, which also uses the scene
     EndFlights(m_context, 1);  // while the scene is still there to put the marker away
@@ -188,6 +192,8 @@ void MainWindow::setSceneListener(SceneListener *listener)
 {
     m_listener = listener ? listener : m_interaction.get();
     m_view->setListener(m_listener);
+    if (m_monitors)
+        m_monitors->setListener(m_listener);
 }
 
 void MainWindow::OpenDiary()

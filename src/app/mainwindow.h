@@ -24,6 +24,7 @@ class ClockWidget;
 class DiaryFrame;
 class FullScreenHiding;
 class HelpWindow;
+class MonitorOverlays;
 class SystemCursorConfiner;
 class CustomiseWindow;
 class OverlayUi;
@@ -94,6 +95,8 @@ public:
     HelpWindow *helpWindow() const;
     // The "全屏隐藏" switch and its state; the tray's checkable entry calls setEnabled.
     FullScreenHiding *fullScreenHiding() const { return m_fullScreenHiding.get(); }
+    // The "所有屏幕" switch and the windows of the further monitors.
+    MonitorOverlays *monitorOverlays() const { return m_monitors.get(); }
 
     // Fills the diary frame with the newest entry and shows it (the settings panel's new-diary picture
     // opens the diary this way).
@@ -153,6 +156,7 @@ private:
     std::unique_ptr<FullScreenHiding> m_fullScreenHiding;
     BehaviourPace m_pace;                         // the pets' ticks, run by the scene view's clock
     std::unique_ptr<SerialWorker> m_fileDisposal; // eaten files to the trash, off the window thread
+    std::unique_ptr<MonitorOverlays> m_monitors; // goes before the model its windows show
     SceneListener *m_listener = nullptr;
     std::vector<std::string> m_steps;
     bool m_finished = false;

@@ -2,6 +2,7 @@
 // of their requests does.
 
 #include "app/fullscreenhiding.h"
+#include "app/monitoroverlays.h"
 #include "app/companionwiring.h"
 #include "app/exitprogram.h"
 #include "app/mainwindow.h"
@@ -19,7 +20,10 @@ void MainWindow::loadSettingsPanel()
     m_panel = new SettingsPanel(m_context, this);
     m_ui->setSettingsPanel(m_panel);
     connect(m_panel, &SettingsPanel::alwaysOnTopChanged, this,
-            [this](bool onTop) { DesktopServices::setAlwaysOnTop(windowHandle(), onTop); });
+            [this](bool onTop) {
+                DesktopServices::setAlwaysOnTop(windowHandle(), onTop);
+                m_monitors->setAlwaysOnTop(onTop);
+            });
     connect(m_panel, &SettingsPanel::cloneRequested, this, [this] { CreatePet(m_context); });
     connect(m_panel, &SettingsPanel::removeClonesRequested, this, [this] { RemoveClones(m_context); });
     connect(m_panel, &SettingsPanel::diaryRequested, this, &MainWindow::OpenDiary);
@@ -48,6 +52,9 @@ void MainWindow::loadSettingsPanel()
     connect(m_tray.get(), &TrayIcon::exitRequested, this, [this] { ExitProgramFromPanel(m_context); });
     m_tray->setFullScreenHideChecked(m_fullScreenHiding->enabled());
     connect(m_tray.get(), &TrayIcon::fullScreenHideToggled, m_fullScreenHiding.get(), &FullScreenHiding::setEnabled);
+    connect(m_tray.get(), &TrayIcon::fullScreenHideToggled, m_monitors.get(), &MonitorOverlays::setFullScreenHide);
+    m_tray->setAllScreensChecked(m_monitors->enabled());
+    connect(m_tray.get(), &TrayIcon::allScreensToggled, m_monitors.get(), &MonitorOverlays::setEnabled);
 }
 
 CustomiseWindow *MainWindow::customiseWindow() const

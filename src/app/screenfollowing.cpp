@@ -4,6 +4,7 @@
 #include "app/bowlwidget.h"
 #include "app/fullscreenhiding.h"
 #include "app/mainwindow.h"
+#include "app/monitoroverlays.h"
 #include "config/configstore.h"
 #include "config/settingkeys.h"
 #include "config/startvalues.h"
@@ -30,6 +31,7 @@ void MainWindow::followScreens()
     connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, watchPrimary);
     watchPrimary(QGuiApplication::primaryScreen());
     m_fullScreenHiding->watch(geometry());
+    m_monitors->follow(); // and the other monitors, when the pets roam them all
 }
 
 void MainWindow::coverScreen()

@@ -138,11 +138,12 @@ int RunProgram(int argc, char **argv)
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Draw the pets' random choices from seed <n>."),
                                   QStringLiteral("n"));
     const QCommandLineOption hold(QStringLiteral("hold"),
-                                  QStringLiteral("Keep every pet in one <action> once it lands: idle, dance, sleep, sit or dig."),
+                                  QStringLiteral("Keep every pet in one <action> once it lands: idle, dance, sleep, sit or dig; "
+                                                 "or walk-left or walk-right to the wall, then idle there."),
                                   QStringLiteral("action"));
     const QCommandLineOption at(QStringLiteral("at"),
                                 QStringLiteral("Let the main pet appear at <x> pixels from the left and <y> from the top "
-                                               "(0 when left out), and fall from there."),
+                                               "(0 when left out), and fall from there; the start's clones with it."),
                                 QStringLiteral("x[,y]"));
     parser.addOptions({seed, hold, at});
     parser.process(app);

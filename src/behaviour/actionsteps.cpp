@@ -7,6 +7,7 @@
 #include "core/scene.h"
 #include "needs/attributes.h"
 #include "needs/eating.h"
+#include "pets/floors.h"
 #include "pets/motion.h"
 #include "pets/pets.h"
 
@@ -18,6 +19,8 @@ namespace {
 constexpr int EatFrames = 25;
 constexpr int BowlSideLimit = 501;
 constexpr int TickMs = BehaviourTickMs;
+// A walking pet this far or less above the floor still walks on it.
+constexpr int WalkLandingTolerance = 2;
 
 bool IsTimed(ActionKind action)
 {
@@ -36,6 +39,25 @@ void EndSleep(AppContext &context)
         context.ui->hideDiaryFrame();
         ChangeMood(context, 1, -10);
     }
+}
+
+// A walk carried the pet onto a monitor whose floor lies lower: it falls down to it and goes on from
+// there. On one monitor the floor never changes under a walking pet.
+void FallOffTheEdge(AppContext &context, int index, Pet &pet)
+{
+    const Floors floors = CurrentFloors(context);
+    if (!floors.several())
+        return;
+    const FloorRect place{pet.x, pet.y, pet.width, pet.height};
+    const int under = floors.monitorOf(place);
+    if (floors.ground(under) - (pet.y + pet.height) <= WalkLandingTolerance)
+        return;
+    SetPetAction(context, index, ActionKind::Fall, 0, 0, 0);
+    // Wholly over the lower monitor, so no part of it falls past the edge of the one it leaves.
+    const FloorRect area = floors.monitor(under).area;
+    pet.x = std::clamp<int>(pet.x, area.left, std::max(area.left, area.right() - pet.width));
+    std::lock_guard lock(context.sceneLock);
+    context.scene->move(pet.objectId, pet.x, pet.y);
 }
 
 // Table A: timed actions, walks, climbs and the flight; a row's end condition is tested before its step.
@@ -59,16 +81,20 @@ void StepFirstTable(AppContext &context, int index, Pet &pet)
     }
     switch (action) {
     case ActionKind::WalkLeft:
-        if (pet.x > pet.targetX)
+        if (pet.x > pet.targetX) {
             WalkLeftStep(context, pet);
-        else
+            FallOffTheEdge(context, index, pet);
+        } else {
             pet.busy = 0;
+        }
         break;
     case ActionKind::WalkRight:
-        if (pet.x < pet.targetX)
+        if (pet.x < pet.targetX) {
             WalkRightStep(context, pet);
-        else
+            FallOffTheEdge(context, index, pet);
+        } else {
             pet.busy = 0;
+        }
         break;
     case ActionKind::ClimbRight:
     case ActionKind::ClimbLeft:

@@ -45,7 +45,8 @@ void BehaviourTick(AppContext &context);
 // exactly 1) and sets its duration or target; a held action (context.reproducible) is taken without a draw.
 void ChooseNextAction(AppContext &context, int index);
 
-// The resting action a run can hold every pet in, by its name: idle, dance, sleep, sit or dig.
+// The action a run can hold every pet in, by its name: idle, dance, sleep, sit or dig, or walk-left or
+// walk-right (walking that way as far as the floors go, then standing idle at the wall).
 // ActionKind::None for any other name.
 ActionKind RestingActionNamed(const std::string &name);
 

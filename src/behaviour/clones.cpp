@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "core/scene.h"
 #include "core/soundplayer.h"
+#include "pets/floors.h"
 #include "pets/pets.h"
 
 #include <mutex>
@@ -23,6 +24,7 @@ void RemoveClones(AppContext &context)
             context.scene->deleteObject(context.pets.at(i).objectId);
         context.pets.shrinkTo(1);
     }
+    const FloorRect world = CurrentFloors(context).bounds();
     std::lock_guard lock(context.sceneLock);
-    context.scene->redrawArea(0, 0, context.screen.screenWidth, context.screen.screenHeight);
+    context.scene->redrawArea(world.left, world.top, world.width, world.height);
 }

@@ -3,6 +3,7 @@
 
 #include "core/appcontext.h"
 #include "core/pet.h"
+#include "pets/floors.h"
 #include "pets/pets.h"
 
 #include <limits>
@@ -12,6 +13,7 @@ ActionKind RestingActionNamed(const std::string &name)
     static const std::pair<const char *, ActionKind> resting[] = {
         {"idle", ActionKind::Idle}, {"dance", ActionKind::Dance}, {"sleep", ActionKind::Sleep},
         {"sit", ActionKind::Sit},   {"dig", ActionKind::Dig},
+        {"walk-left", ActionKind::WalkLeft}, {"walk-right", ActionKind::WalkRight},
     };
     for (const auto &[word, kind] : resting)
         if (name == word)
@@ -19,10 +21,33 @@ ActionKind RestingActionNamed(const std::string &name)
     return ActionKind::None;
 }
 
+namespace {
+
+// A held walk: on that way up to the wall, then idle there for good. Returns whether it walks on.
+bool WalkOnHeld(AppContext &context, int index, Pet &pet, ActionKind held)
+{
+    const Floors floors = CurrentFloors(context);
+    const FloorRect place{pet.x, pet.y, pet.width, pet.height};
+    const bool right = held == ActionKind::WalkRight;
+    const int wall = right ? floors.rightLimit(place) : floors.leftWall(place);
+    if (right ? pet.x >= wall : pet.x <= wall)
+        return false;
+    SetPetAction(context, index, held, right ? 0 : 1, 1, 0);
+    pet.targetX = wall;
+    return true;
+}
+
+} // namespace
+
 void ChooseNextAction(AppContext &context, int index)
 {
     Pet &pet = PetAt(context, index);
-    if (const auto held = static_cast<ActionKind>(context.reproducible.heldAction.load()); held != ActionKind::None) {
+    if (auto held = static_cast<ActionKind>(context.reproducible.heldAction.load()); held != ActionKind::None) {
+        if (held == ActionKind::WalkLeft || held == ActionKind::WalkRight) {
+            if (WalkOnHeld(context, index, pet, held))
+                return;
+            held = ActionKind::Idle;
+        }
         // Kept for as long as the count can run without overflowing: weeks, then taken again.
         SetPetAction(context, index, held, 0, 0, 0);
         pet.durationMs = std::numeric_limits<int>::max() - BehaviourTickMs;
@@ -32,6 +57,10 @@ void ChooseNextAction(AppContext &context, int index)
     int r = RandomBetween(context, 1, 18);
     if (context.settings.hungerMode && pet.satiety == 1)
         r = 9;
+    // Walls and heights on the pet's monitor.
+    const Floors floors = CurrentFloors(context);
+    const FloorRect place{pet.x, pet.y, pet.width, pet.height};
+    const int top = floors.monitor(floors.monitorOf(place)).area.top;
     // A timed action abandoned for a drag or a flight leaves its count behind; a new one starts at 0.
     auto timed = [&](ActionKind code, int from, int to) {
         SetPetAction(context, index, code, 0, 0, 0);
@@ -45,7 +74,7 @@ void ChooseNextAction(AppContext &context, int index)
     };
     auto rise = [&](ActionKind code, int flipMode, int applyFlip) {
         SetPetAction(context, index, code, flipMode, applyFlip, 0);
-        pet.targetY = RandomBetween(context, 0, pet.y);
+        pet.targetY = RandomBetween(context, top, pet.y);
     };
     switch (r) {
     case 1:
@@ -53,9 +82,9 @@ void ChooseNextAction(AppContext &context, int index)
     case 3:
     case 4: timed(ActionKind::Dance, 9000, 46000); break;
     case 5:
-    case 6: walk(ActionKind::WalkLeft, 1, 0); break;
+    case 6: walk(ActionKind::WalkLeft, 1, floors.leftWall(place)); break;
     case 7:
-    case 8: walk(ActionKind::WalkRight, 0, context.screen.screenWidth - pet.width); break;
+    case 8: walk(ActionKind::WalkRight, 0, floors.rightLimit(place)); break;
     case 9:
     case 10: timed(ActionKind::Sleep, 9000, 43000); break;
     case 11: rise(ActionKind::FlyUp, 0, 0); break;

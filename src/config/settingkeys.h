@@ -17,6 +17,7 @@ inline constexpr const char *PunishMode = "惩罚模式";       // switch
 inline constexpr const char *GuardEnabled = "桌宠守护";     // switch
 inline constexpr const char *Autostart = "开机自启";        // switch
 inline constexpr const char *FullScreenHide = "全屏隐藏";   // switch, on when absent (see IsFullScreenHideOn)
+inline constexpr const char *AllScreens = "所有屏幕";       // switch: the pets roam every monitor
 inline constexpr const char *StoryShown = "CG剧情";         // "1" once the first start was handled
 inline constexpr const char *UseCustomCharacter = "是否使用自定角色"; // "1" = custom images
 inline constexpr const char *AttributeKey = "属性密钥";     // password of the enciphered section

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -20,6 +21,7 @@ class SoundPlayer;
 class CursorConfiner;
 class FileProblems;
 class SerialWorker;
+class Floors;
 
 
 // Switches and flags: 0 or 1, read and written by several threads without a lock.
@@ -36,6 +38,7 @@ struct AppSettings {
     Shared32 firstRun{0};
     Shared32 steppedAside{0}; // hidden for a full-screen window: the behaviour waits
     Shared32 behaviourRunning{0}; // the pets live (StartBehaviour); ticks run only while set
+    Shared32 allScreens{0};   // the pets roam every monitor ("所有屏幕")
 };
 
 // Primary-screen geometry the scene and the behaviour engine work in.
@@ -43,6 +46,13 @@ struct ScreenGeometry {
     Shared32 screenWidth{0};
     Shared32 screenHeight{0};
     Shared32 horizonY{0};
+};
+
+// The monitors of the pets' world while it is more than the primary screen (pets/floors.h reads and
+// writes it); none = the primary screen above.
+struct WorldMonitors {
+    std::mutex lock;
+    std::shared_ptr<const Floors> floors; // lock
 };
 
 // Start options that make a run reproducible (a test, a screencast); set before the first pet exists.
@@ -62,6 +72,7 @@ struct AppContext {
     AppPaths paths;
     AppSettings settings;
     ScreenGeometry screen;
+    WorldMonitors monitors;
 
     PetTable pets;            // sceneLock
     EatQueue eatQueue;        // eatQueueLock

@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "core/cursorconfiner.h"
 #include "core/pet.h"
+#include "pets/floors.h"
 #include "pets/pets.h"
 #include "core/scene.h"
 
@@ -22,10 +23,18 @@ void MoveObject(AppContext &context, Pet &pet)
     context.scene->move(pet.objectId, pet.x, pet.y);
 }
 
-// A draw of the flight: negative bounds count as 0.
-int FlightDraw(AppContext &context, int a, int b)
+// A draw of the flight: bounds before the start of the pet's monitor (left or top, 0 on the primary)
+// count as that start.
+int FlightDraw(AppContext &context, int a, int b, int start)
 {
-    return RandomBetween(context, std::max(a, 0), std::max(b, 0));
+    return RandomBetween(context, std::max(a, start), std::max(b, start));
+}
+
+// The monitor a pet is on, whole.
+FloorRect MonitorOf(AppContext &context, const Pet &pet)
+{
+    const Floors floors = CurrentFloors(context);
+    return floors.monitor(floors.monitorOf({pet.x, pet.y, pet.width, pet.height})).area;
 }
 
 } // namespace
@@ -45,21 +54,31 @@ void WalkRightStep(AppContext &context, Pet &pet)
 void ClimbRightStep(AppContext &context, Pet &pet)
 {
     pet.y -= pet.speed;
+    const int right = MonitorOf(context, pet).right();
     std::lock_guard lock(context.sceneLock);
-    pet.x = context.screen.screenWidth - context.scene->width(pet.objectId);
+    pet.x = right - context.scene->width(pet.objectId);
     context.scene->move(pet.objectId, pet.x, pet.y);
 }
 
 void ClimbLeftStep(AppContext &context, Pet &pet)
 {
-    pet.x = 0;
+    pet.x = MonitorOf(context, pet).left;
     pet.y -= pet.speed;
     MoveObject(context, pet);
 }
 
 bool FallingStep(AppContext &context, Pet &pet)
 {
-    const int horizon = context.screen.horizonY;
+    const Floors floors = CurrentFloors(context);
+    FloorRect place{pet.x, pet.y, pet.width, pet.height};
+    if (floors.inGap(place)) {
+        // Let go or flown where no monitor shows it: it falls from the nearest place a monitor shows.
+        const FloorPoint shown = floors.nearestPlace(place);
+        pet.x = shown.x;
+        pet.y = shown.y;
+        place = {pet.x, pet.y, pet.width, pet.height};
+    }
+    const int horizon = floors.groundUnder(place);
     if (pet.y + pet.height >= horizon)
         pet.y -= pet.speed;
     else
@@ -136,19 +155,21 @@ void FlyToRandomTarget(AppContext &context, int index)
     Pet &pet = PetAt(context, index);
     ChangeAction(context, pet, ActionKind::PunishFlight);
     const int x = pet.x, y = pet.y;
-    int targetX = FlightDraw(context, x - 300, x + 200);
-    int targetY = FlightDraw(context, y - 300, y + 200);
-    if (targetY < context.screen.screenHeight) {
-        if (targetY < 1)
-            targetY = FlightDraw(context, y, y + 200);
+    // Within the pet's monitor: on the primary, from (0, 0) to the screen's size.
+    const FloorRect monitor = MonitorOf(context, pet);
+    int targetX = FlightDraw(context, x - 300, x + 200, monitor.left);
+    int targetY = FlightDraw(context, y - 300, y + 200, monitor.top);
+    if (targetY < monitor.bottom()) {
+        if (targetY < monitor.top + 1)
+            targetY = FlightDraw(context, y, y + 200, monitor.top);
     } else {
-        targetY = FlightDraw(context, y - 200, y);
+        targetY = FlightDraw(context, y - 200, y, monitor.top);
     }
-    if (targetX < context.screen.screenWidth) {
-        if (targetX < 1)
-            targetX = FlightDraw(context, x, x + 200);
+    if (targetX < monitor.right()) {
+        if (targetX < monitor.left + 1)
+            targetX = FlightDraw(context, x, x + 200, monitor.left);
     } else {
-        targetX = FlightDraw(context, x - 200, x);
+        targetX = FlightDraw(context, x - 200, x, monitor.left);
     }
     pet.targetX = targetX;
     pet.targetY = targetY;

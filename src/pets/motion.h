@@ -11,11 +11,13 @@ struct AppContext;
 // x -= speed / x += speed.
 void WalkLeftStep(AppContext &context, Pet &pet);
 void WalkRightStep(AppContext &context, Pet &pet);
-// y -= speed, hanging on the right edge (x = screen width - the object's drawn width) / left edge (x = 0).
+// y -= speed, hanging on the right edge of the pet's monitor (x = its right - the object's drawn width) /
+// its left edge (on the primary screen x = screen width - drawn width / x = 0).
 void ClimbRightStep(AppContext &context, Pet &pet);
 void ClimbLeftStep(AppContext &context, Pet &pet);
-// Towards the ground line by speed (up when at or below it). Returns whether the pet now stands:
-// its bottom edge within 2 pixels of horizonY. It is not snapped onto the line.
+// Towards the ground line under the pet (horizonY on the primary screen) by speed (up when at or below
+// it). Returns whether the pet now stands: its bottom edge within 2 pixels of the line. It is not
+// snapped onto the line. A pet partly where no monitor is first moves to the nearest place one shows.
 bool FallingStep(AppContext &context, Pet &pet);
 // Fly up: y -= 2.
 void RisingStep(AppContext &context, Pet &pet);
@@ -33,7 +35,8 @@ void ChangeAction(AppContext &context, Pet &pet, ActionKind code);
 void ChangeActionLocked(AppContext &context, Pet &pet, ActionKind code);
 
 // Starts a punishment flight of pet index towards a random point near it (drawn between x - 300 and
-// x + 200, y - 300 and y + 200, negative bounds counting as 0, then pulled back onto the screen),
+// x + 200, y - 300 and y + 200, bounds before its monitor's left or top edge counting as that edge (0 on
+// the primary screen), then pulled back onto the monitor),
 // shows the flight marker there and turns the pet towards it.
 void FlyToRandomTarget(AppContext &context, int index);
 

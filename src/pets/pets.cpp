@@ -95,6 +95,17 @@ void CreatePet(AppContext &context)
     context.behaviourWake.notify(); // it falls from the next tick on, also among resting pets
 }
 
+void GatherAtMainPet(AppContext &context)
+{
+    std::lock_guard lock(context.sceneLock);
+    for (int i = 2; i <= context.pets.count(); ++i) {
+        Pet &pet = context.pets.at(i);
+        pet.x = context.pets.at(1).x.load();
+        pet.y = context.pets.at(1).y.load();
+        context.scene->move(pet.objectId, pet.x, pet.y);
+    }
+}
+
 void EndFlights(AppContext &context, int first)
 {
     for (int i = first; i <= context.pets.count(); ++i) {

@@ -14,6 +14,9 @@ struct AppContext;
 // only when complete. Window thread.
 void CreatePet(AppContext &context);
 
+// Moves every clone to where the main pet is (the draws of their places are made all the same).
+void GatherAtMainPet(AppContext &context);
+
 // Ends the punishment flight of every pet from index first on that is in one (pointer freed, marker
 // hidden, upright, falling), before those pets are removed or the program ends.
 void EndFlights(AppContext &context, int first);

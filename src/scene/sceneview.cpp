@@ -1,8 +1,10 @@
 #include "scene/sceneview.h"
 
+#include "scene/pointerscreen.h"
 #include "scene/scenemodel.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPaintEngine>
@@ -118,8 +120,20 @@ SceneView::SceneView(SceneModel &model, QWidget *parent) : QWidget(parent), m_mo
     scheduleFlush();
 }
 
+SceneView::SceneView(SceneModel &model, QPoint origin, QWidget *parent)
+    : QWidget(parent), m_model(model), m_origin(origin), m_leading(false)
+{
+    setObjectName(QStringLiteral("场景"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
 SceneView::~SceneView()
 {
+    if (!m_leading)
+        return;
     m_model.setChangeCallback({});
     m_model.setStepCallback({});
 }
@@ -142,6 +156,21 @@ void SceneView::wakeIn(std::int64_t ms)
         m_animation.stop();
     else
         m_animation.start(static_cast<int>(std::min<std::int64_t>(ms, std::numeric_limits<int>::max())));
+}
+
+void SceneView::showChanges(const std::vector<QRect> &dirty)
+{
+    if (!isVisible())
+        return; // shown again, it paints itself whole
+    std::vector<QRect> mine;
+    for (const QRect &r : dirty)
+        if (const QRect shown = r.translated(-m_origin).intersected(rect()); !shown.isEmpty())
+            mine.push_back(shown);
+    if (mine.empty())
+        return;
+    const QRegion region = repaintRegion(mine, rect());
+    update(region);
+    Q_EMIT repainted(region);
 }
 
 void SceneView::scheduleFlush()
@@ -175,9 +204,10 @@ void SceneView::flush()
         stepIn = m_stepper();
         m_stepping = false;
     }
-    if (!isVisible()) {
+    if (!isVisible() && !isSignalConnected(QMetaMethod::fromSignal(&SceneView::changesTaken))) {
         // Hidden (stepped aside for a full-screen window): nothing is shown, so no frame is due. The
         // changes wait in the model, and the frames catch up with the time when the view is shown.
+        // Other views of the model keep the clock going, as they may still show.
         wakeIn(stepIn);
         return;
     }
@@ -191,6 +221,7 @@ void SceneView::flush()
         const QRegion region = repaintRegion(dirty, rect());
         update(region);
         Q_EMIT repainted(region);
+        Q_EMIT changesTaken(dirty);
     }
     std::int64_t wait = -1;
     if (nextDue >= 0) {
@@ -208,7 +239,8 @@ void SceneView::flush()
 void SceneView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    scheduleFlush();
+    if (m_leading)
+        scheduleFlush();
 }
 
 void SceneView::paintEvent(QPaintEvent *event)
@@ -225,7 +257,19 @@ void SceneView::paintEvent(QPaintEvent *event)
             painter.fillRect(r, Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    m_model.paint(painter, event->rect());
+    if (m_origin.isNull()) {
+        m_model.paint(painter, event->rect());
+        return;
+    }
+    painter.translate(-m_origin);
+    m_model.paint(painter, event->rect().translated(m_origin));
+}
+
+QPoint SceneView::scenePoint(const QMouseEvent *event) const
+{
+    // While a button is held this view gets the pointer's moves over other monitors too, scaled by this
+    // monitor's factor rather than theirs.
+    return mapFromGlobal(PointerScreen::truePosition(event->globalPosition(), screen()).global).toPoint() + m_origin;
 }
 
 void SceneView::hover(QPoint pos)
@@ -238,7 +282,7 @@ void SceneView::hover(QPoint pos)
 
 void SceneView::mousePressEvent(QMouseEvent *event)
 {
-    const int id = m_model.objectAt(event->position().toPoint());
+    const int id = m_model.objectAt(scenePoint(event));
     if (id == 0 || !m_listener)
         return;
     if (event->button() == Qt::LeftButton) {
@@ -253,7 +297,7 @@ void SceneView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    int id = m_model.objectAt(event->position().toPoint());
+    int id = m_model.objectAt(scenePoint(event));
     // Released off every picture: the pressed object is the one let go, so it is never left held.
     if (id == 0)
         id = m_pressedId;
@@ -264,8 +308,17 @@ void SceneView::mouseReleaseEvent(QMouseEvent *event)
 
 void SceneView::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    hover(pos);
+    const PointerScreen::Position where = PointerScreen::truePosition(event->globalPosition(), screen());
+    const QPoint pos = mapFromGlobal(where.global).toPoint() + m_origin;
+    const bool crossed = m_pointerScreen && where.on != m_pointerScreen;
+    m_pointerScreen = where.on;
+    if (crossed && m_pressedId != 0 && (event->buttons() & Qt::LeftButton)) {
+        // Carried onto another monitor: where scale factors differ, the logical position jumps there,
+        // off the object that followed the pointer a moment ago. It stays held.
+        m_hoverId = m_pressedId;
+    } else {
+        hover(pos);
+    }
     if (m_listener)
         m_listener->mouseMoved(pos.x(), pos.y(), m_hoverId);
 }

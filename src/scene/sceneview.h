@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class SceneModel;
 
@@ -19,12 +20,22 @@ class SceneModel;
 // object under the cursor found on the pictures' opaque pixels. Lives on the window thread; the model
 // may be changed from any thread meanwhile.
 class QKeyEvent;
+class QMouseEvent;
+class QScreen;
 
 class SceneView : public QWidget {
     Q_OBJECT
 public:
     explicit SceneView(SceneModel &model, QWidget *parent = nullptr);
+    // A view of the part of the scene from origin (scene pixels) on, beside the one above: it has no
+    // clock of its own and is told the changes that one takes from the model (showChanges). Its events
+    // report scene pixels.
+    SceneView(SceneModel &model, QPoint origin, QWidget *parent);
     ~SceneView() override;
+
+    QPoint origin() const { return m_origin; }
+    // Repaints what of the changed areas (scene pixels) this view shows.
+    void showChanges(const std::vector<QRect> &dirty);
 
     // Receives the events; nullptr (the default) drops them. Not owned.
     void setListener(SceneListener *listener) { m_listener = listener; }
@@ -57,6 +68,8 @@ Q_SIGNALS:
     // region (logical pixels) is about to be repainted, in this turn of the event loop: the opaque areas
     // may have changed.
     void repainted(const QRegion &region);
+    // The changed areas (scene pixels) taken from the model in this turn, for the other views of it.
+    void changesTaken(const std::vector<QRect> &dirty);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -74,9 +87,12 @@ private:
     void wakeWithin(int ms);
     void wakeIn(std::int64_t ms);
     bool inOwnStep() const;
-    void hover(QPoint pos);
+    void hover(QPoint scenePos);
+    QPoint scenePoint(const QMouseEvent *event) const;
 
     SceneModel &m_model;
+    QPoint m_origin;
+    bool m_leading = true; // runs the clock and takes the changes
     SceneListener *m_listener = nullptr;
     QTimer m_animation; // the one clock of every animated object, also waking for changes
     std::atomic<bool> m_flushQueued{false};
@@ -87,4 +103,5 @@ private:
     bool m_stepping = false; // the stepper runs (window thread only)
     int m_hoverId = 0;
     int m_pressedId = 0;
+    const QScreen *m_pointerScreen = nullptr; // under the last move; only compared
 };

@@ -15,6 +15,10 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent), m_menu(new QMenu), m_icon
     m_fullScreenHide = m_menu->addAction(tr("全屏隐藏"));
     m_fullScreenHide->setCheckable(true);
     connect(m_fullScreenHide, &QAction::triggered, this, &TrayIcon::fullScreenHideToggled);
+    // Let the pets roam every monitor instead of the primary one.
+    m_allScreens = m_menu->addAction(tr("所有屏幕"));
+    m_allScreens->setCheckable(true);
+    connect(m_allScreens, &QAction::triggered, this, &TrayIcon::allScreensToggled);
     m_menu->addSeparator();
     m_menu->addAction(tr("帮助"), this, &TrayIcon::helpRequested);
     m_menu->addAction(tr("退出桌宠"), this, &TrayIcon::exitRequested);
@@ -34,6 +38,11 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent), m_menu(new QMenu), m_icon
 void TrayIcon::setFullScreenHideChecked(bool on)
 {
     m_fullScreenHide->setChecked(on);
+}
+
+void TrayIcon::setAllScreensChecked(bool on)
+{
+    m_allScreens->setChecked(on);
 }
 
 TrayIcon::~TrayIcon()

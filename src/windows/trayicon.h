@@ -20,6 +20,8 @@ public:
     QSystemTrayIcon *icon() const { return m_icon; }
     // Ticks the "全屏隐藏" entry without asking for a change.
     void setFullScreenHideChecked(bool on);
+    // Ticks the "所有屏幕" entry without asking for a change.
+    void setAllScreensChecked(bool on);
 
 Q_SIGNALS:
     void panelRequested();
@@ -29,9 +31,11 @@ Q_SIGNALS:
     void helpRequested();
     void exitRequested();
     void fullScreenHideToggled(bool on); // the user ticked or unticked "全屏隐藏"
+    void allScreensToggled(bool on);     // the user ticked or unticked "所有屏幕"
 
 private:
     QMenu *m_menu;
     QSystemTrayIcon *m_icon;
     QAction *m_fullScreenHide;
+    QAction *m_allScreens;
 };

@@ -531,3 +531,71 @@ TEST(BehaviourPace, TicksBesideTheWindowThreadsWorkAndThePressWorkers)
 }
 
 } // namespace
+
+// Whatever a pet chooses, it ends: a long life of random choices on the ground never keeps one action
+// longer than the longest timed one, a walk across the screen or a climb up its full height.
+TEST(BehaviourTick, EveryChosenActionEndsWithinAMinuteOverALongLife)
+{
+    PetWorld w;
+    Pet &pet = w.addPet(800, Ground, ActionKind::Idle, 0);
+    std::mt19937 engine(20261213);
+    w.context.random.setDraw([&engine](int lo, int hi) { return std::uniform_int_distribution(lo, hi)(engine); });
+    int longest = 0, run = 0;
+    ActionKind longestAction = ActionKind::None;
+    for (int tick = 0; tick < 200000; ++tick) {
+        const ActionKind before = pet.action;
+        BehaviourTick(w.context);
+        run = pet.action == before && pet.busy != 0 ? run + 1 : 0;
+        if (run > longest) {
+            longest = run;
+            longestAction = pet.action;
+        }
+    }
+    EXPECT_LE(longest, 60000 / BehaviourTickMs) << "longest action: " << longestAction;
+}
+
+namespace {
+
+// A reproducible run: the main pet appears where asked, and with a held action every pet takes it on
+// landing and keeps it, drawing nothing, so what the random source gives next is known.
+TEST(ReproducibleRun, TheHeldActionIsTakenOnLandingAndKeptWithoutADraw)
+{
+    PetWorld w;
+    w.context.reproducible.startX = 300;
+    w.context.reproducible.startY = 900;
+    w.context.reproducible.heldAction = static_cast<int>(ActionKind::Sit);
+    CreatePet(w.context);
+    Pet &pet = w.context.pets.at(1);
+    EXPECT_EQ(pet.x, 300);
+    EXPECT_EQ(pet.y, 900);
+    const size_t drawsAtCreation = w.random->ranges.size();
+    for (int tick = 0; tick < 20 * 60 * 5; ++tick) // five minutes, far past every drawn duration
+        BehaviourTick(w.context);
+    EXPECT_EQ(pet.action, ActionKind::Sit);
+    EXPECT_EQ(pet.x, 300);
+    EXPECT_EQ(pet.y + pet.height, 1038);
+    EXPECT_EQ(w.random->ranges.size(), drawsAtCreation) << "a held action draws nothing";
+}
+
+TEST(ReproducibleRun, OnlyTheRestingActionsAndTheWalksCanBeHeld)
+{
+    const std::pair<const char *, ActionKind> names[] = {
+        {"idle", ActionKind::Idle}, {"dance", ActionKind::Dance}, {"sleep", ActionKind::Sleep},
+        {"sit", ActionKind::Sit},   {"dig", ActionKind::Dig},     {"walk", ActionKind::None},
+        {"walk-left", ActionKind::WalkLeft}, {"walk-right", ActionKind::WalkRight}, {"fly", ActionKind::None},
+        {"Sit", ActionKind::None},  {"", ActionKind::None},
+    };
+    for (const auto &[name, kind] : names)
+        EXPECT_EQ(RestingActionNamed(name), kind) << name;
+}
+
+TEST(ReproducibleRun, TheSameSeedDrawsTheSameValues)
+{
+    RandomSource a, b;
+    a.seed(7);
+    b.seed(7);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(a.between(1, 1000), b.between(1, 1000)) << "draw " << i;
+}
+
+} // namespace

@@ -262,4 +262,60 @@ TEST_F(SceneViewTest, AStepperRunsInTheClocksWakeUpsAndItsChangesArePaintedInThe
     view.setStepper({});
 }
 
+// A second view of the same scene from (300, 200) on, as on a monitor beside the first: it is told the
+// changes the first one takes, repaints only those on it, paints its part of the scene and reports
+// events in scene pixels, even while the first one is hidden.
+TEST_F(SceneViewTest, AViewBesideTheFirstShowsItsPartAndReportsScenePixels)
+{
+    SceneView beside(model, QPoint(300, 200), nullptr);
+    beside.resize(200, 200);
+    beside.setListener(&recorder);
+    QObject::connect(&view, &SceneView::changesTaken, &beside, &SceneView::showChanges);
+    view.show();
+    beside.show();
+    QRegion painted;
+    QObject::connect(&beside, &SceneView::repainted, [&](const QRegion &region) { painted += region; });
+    auto settle = [] {
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    settle();
+    painted = QRegion();
+    view.hide(); // the first view's clock goes on for the second one
+    std::thread([this] {
+        model.beginStep();
+        model.move(pet, 150, 100); // off the second view
+        model.endStep();
+    }).join();
+    settle();
+    EXPECT_TRUE(painted.isEmpty()) << "a change off the view is not painted";
+    std::thread([this] {
+        model.beginStep();
+        model.move(pet, 320, 220);
+        model.endStep();
+    }).join();
+    settle();
+    EXPECT_TRUE(painted.contains(QRect(20, 20, 20, 40))) << "the object's new place in the view's pixels";
+
+    // The opaque left half at scene (320..339, 220..259) is at (20..39, 20..59) in the view.
+    QImage image(beside.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    beside.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(image.pixelColor(25, 40), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(45, 40).alpha(), 0);
+
+    recorder.events.clear();
+    const QPoint at(25, 40);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), beside.mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&beside, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), beside.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&beside, &move);
+    const std::string id = std::to_string(pet);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"press " + id, "move 325,240 " + id}));
+}
+
 } // namespace
