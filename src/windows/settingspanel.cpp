@@ -57,7 +57,9 @@ QPixmap diaryPixmap(bool newDiary)
     // The new-diary picture is shown as it is; the larger plain one is fitted into the same box.
     if (newDiary)
         return QPixmap(QStringLiteral(":/ui/diary_new.png"));
-    return QPixmap(QStringLiteral(":/ui/diary.png")).scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Scaled as an image, so the full-size picture does not stay behind in Qt's pixmap cache.
+    return QPixmap::fromImage(QImage(QStringLiteral(":/ui/diary.png"))
+                                  .scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace
