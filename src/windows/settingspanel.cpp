@@ -72,7 +72,8 @@ SettingsPanel::SettingsPanel(AppContext &context, QWidget *parent)
     setWindowTitle(tr("桌宠设置"));
     setFixedSize(Width, Height);
     setMouseTracking(true);
-    setStyleSheet(Skin);
+    // The skin is put on when the panel first shows (see event): a style sheet's rules, kept for each of
+    // the panel's widgets, take about 1 MB, which a program whose panel is never opened does not need.
     // Rounded corners on any X server: a shape, not translucency, which needs a compositing manager.
     setMask(QRegion(outline(QRectF(0, 0, Width, Height)).toFillPolygon().toPolygon()));
 
@@ -129,6 +130,12 @@ bool SettingsPanel::event(QEvent *event)
     case QEvent::MouseMove:
         if (isVisible())
             m_watcher->start();
+        break;
+    case QEvent::Show:
+        // Sent before the window appears: its first picture already has the skin. Taking it off again
+        // when the panel closes gives back nothing measurable, so it stays.
+        if (styleSheet().isEmpty())
+            setStyleSheet(Skin);
         break;
     case QEvent::Hide:
         m_watcher->stop();
