@@ -8,6 +8,7 @@
 #include "app/monitoroverlays.h"
 #include "app/overlayui.h"
 #include "platform/gui/blankpages.h"
+#include "platform/heapmemory.h"
 #include "platform/gui/systemcursorconfiner.h"
 #include "platform/gui/desktopservices.h"
 #include "platform/gui/overlayshape.h"
@@ -314,4 +315,6 @@ void MainWindow::releaseBlankPages()
     QPaintDevice *device = store ? store->paintDevice() : nullptr;
     if (device && device->devType() == QInternal::Image)
         BlankPages::release(*static_cast<const QImage *>(device));
+    // The same quiet moment suits the heap: what start-up and the changes since left free goes back.
+    HeapMemory::releaseFree();
 }

@@ -12,6 +12,7 @@
 #include "config/writebehindstore.h"
 #include "core/fileproblems.h"
 #include "platform/filebytes.h"
+#include "platform/heapmemory.h"
 #include "platform/gui/displaycheck.h"
 #include "platform/gui/singleinstance.h"
 #include "platform/gui/uilanguage.h"
@@ -112,6 +113,8 @@ bool applyReproducibleRun(AppContext &context, const QString &seed, const QStrin
 
 int RunProgram(int argc, char **argv)
 {
+    // Before the toolkit starts its threads.
+    HeapMemory::shareOneArena();
     // Global positions and the input shape need X; under a Wayland session go through XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -106,19 +106,27 @@ std::shared_ptr<const Picture> PictureCache::get(std::string_view bytes)
     for (size_t i = 0; i < m_entries.size(); ++i)
         if (m_hashes[i] == hash && m_entries[i].bytes == bytes)
             return m_entries[i].picture;
-    if (m_entries.size() >= 64) {
-        // Forget pictures that no object shows any more.
-        for (size_t i = m_entries.size(); i-- > 0;) {
-            if (m_entries[i].picture.use_count() == 1) {
-                m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
-                m_hashes.erase(m_hashes.begin() + static_cast<std::ptrdiff_t>(i));
-            }
-        }
-    }
+    forgetUnusedLocked();
     auto picture = DecodePicture(bytes);
     m_entries.push_back({std::string(bytes), picture});
     m_hashes.push_back(hash);
     return picture;
+}
+
+void PictureCache::forgetUnused()
+{
+    std::lock_guard lock(m_mutex);
+    forgetUnusedLocked();
+}
+
+void PictureCache::forgetUnusedLocked()
+{
+    for (size_t i = m_entries.size(); i-- > 0;) {
+        if (m_entries[i].picture.use_count() == 1) {
+            m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
+            m_hashes.erase(m_hashes.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
 }
 
 size_t PictureCache::size() const

@@ -38,14 +38,19 @@ std::shared_ptr<const Picture> DecodePicture(std::string_view bytes);
 QSize DeclaredPictureSize(std::string_view bytes);
 
 // Decoded pictures keyed by their content, so identical bytes are decoded once and their frames shared.
-// Thread-safe. Entries no scene object uses any more are dropped once the cache grows past a few dozen.
+// Thread-safe. Holds only pictures that someone else holds too: a pet's eleven action pictures decoded
+// take 6.5 MB, and a pet shows one at a time.
 class PictureCache {
 public:
     std::shared_ptr<const Picture> get(std::string_view bytes);
+    // Drops the pictures that only the cache holds (also done by get before it decodes).
+    void forgetUnused();
     // Number of distinct pictures held (for tests and the benchmark).
     size_t size() const;
 
 private:
+    void forgetUnusedLocked();
+
     struct Entry {
         std::string bytes;
         std::shared_ptr<const Picture> picture;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 #include <utility>
 
 struct SceneModel::Object {
@@ -229,6 +230,8 @@ void SceneModel::deleteObject(int id)
     markDirty(*it->second);
     m_objects.erase(it);
     notify();
+    dropMasksOfUnshownPictures();
+    m_pictures.forgetUnused();
 }
 
 void SceneModel::setPicture(int id, std::string_view imageBytes)
@@ -243,6 +246,13 @@ void SceneModel::setPicture(int id, std::string_view imageBytes)
         });
         return true;
     });
+    picture.reset();
+    // A picture no object shows any more is not kept: the next object to show it decodes it again.
+    {
+        std::lock_guard lock(m_mutex);
+        dropMasksOfUnshownPictures();
+    }
+    m_pictures.forgetUnused();
 }
 
 void SceneModel::setLayer(int id, int layer)
@@ -458,8 +468,6 @@ const OpaqueMask &SceneModel::mask(const Object &object, int tileSize) const
         return it->second;
     if (m_masks.size() > 4096)
         m_masks.clear(); // rotations in flight make many keys; start over rather than grow
-    else if (m_masks.size() % 64 == 63)
-        dropMasksOfUnusedPictures();
     const QRect drawn = drawnRect(object);
     QImage image(drawn.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -472,14 +480,12 @@ const OpaqueMask &SceneModel::mask(const Object &object, int tileSize) const
     return m_masks.insert_or_assign(key, std::move(mask)).first->second;
 }
 
-void SceneModel::dropMasksOfUnusedPictures() const
+void SceneModel::dropMasksOfUnshownPictures() const
 {
-    std::map<const Picture *, long> heldHere;
-    for (const auto &[key, mask] : m_masks)
-        ++heldHere[key.picture.get()];
-    std::erase_if(m_masks, [&heldHere](const auto &entry) {
-        return entry.first.picture.use_count() <= heldHere[entry.first.picture.get()];
-    });
+    std::set<const Picture *> shown;
+    for (const auto &[id, object] : m_objects)
+        shown.insert(object->picture.get());
+    std::erase_if(m_masks, [&shown](const auto &entry) { return !shown.contains(entry.first.picture.get()); });
 }
 
 void SceneModel::opaqueAreas(int tileSize, std::vector<QRect> &tiles, std::vector<QRect> *bounding) const

@@ -114,7 +114,8 @@ private:
     QRect drawnRect(const Object &object) const;
     QTransform pictureToScene(const Object &object) const;
     const OpaqueMask &mask(const Object &object, int tileSize) const;
-    void dropMasksOfUnusedPictures() const;
+    // Under the lock: forgets the masks of pictures that no object shows, which hold those pictures.
+    void dropMasksOfUnshownPictures() const;
     void stepObject(Object &object, std::int64_t now);
 
     Clock m_clock;

@@ -42,9 +42,9 @@ DiaryFrame::DiaryFrame(DiaryState &state, QWidget *parent) : QFrame(parent), m_s
     m_next->setPixmap(QPixmap(QStringLiteral(":/ui/page_next.png")));
 
     auto *page = new QLabel(this);
+    m_page = page;
     page->setObjectName(QStringLiteral("图片框1"));
     page->setGeometry(8, 32, 504, 320);
-    page->setPixmap(QPixmap(QStringLiteral(":/ui/diary_background.png")));
     label(page, "透明标签8", {42, 8, 32, 24}, tr("日常"));
     label(page, "透明标签7", {440, 8, 32, 24}, tr("主线"));
     m_dailyTitle = label(page, "日记_日常_标题", {72, 16, 160, 24});
@@ -67,6 +67,9 @@ void DiaryFrame::OpenDiary()
     show(OpenLastPage(m_state));
     // Open or not on the overlay, which may itself be hidden meanwhile (a full-screen window).
     if (isHidden()) {
+        // The page's picture (630 KB decoded) is held only while the diary is open, and loaded past
+        // Qt's pixmap cache, which would keep it after the label lets it go.
+        m_page->setPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/ui/diary_background.png"))));
         QFrame::show();
         raise();
         Q_EMIT visibilityChanged(true);
@@ -88,6 +91,7 @@ void DiaryFrame::closeDiary()
     if (isHidden())
         return;
     hide();
+    m_page->setPixmap(QPixmap());
     Q_EMIT visibilityChanged(false);
 }
 

@@ -39,5 +39,6 @@ private:
 
     DiaryState &m_state;
     PictureBox *m_previous, *m_close, *m_next;
+    QLabel *m_page;
     QLabel *m_dailyTitle, *m_dailyText, *m_mainTitle, *m_mainText;
 };

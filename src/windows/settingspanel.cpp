@@ -57,7 +57,9 @@ QPixmap diaryPixmap(bool newDiary)
     // The new-diary picture is shown as it is; the larger plain one is fitted into the same box.
     if (newDiary)
         return QPixmap(QStringLiteral(":/ui/diary_new.png"));
-    return QPixmap(QStringLiteral(":/ui/diary.png")).scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Scaled as an image, so the full-size picture does not stay behind in Qt's pixmap cache.
+    return QPixmap::fromImage(QImage(QStringLiteral(":/ui/diary.png"))
+                                  .scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace
@@ -70,7 +72,8 @@ SettingsPanel::SettingsPanel(AppContext &context, QWidget *parent)
     setWindowTitle(tr("桌宠设置"));
     setFixedSize(Width, Height);
     setMouseTracking(true);
-    setStyleSheet(Skin);
+    // The skin is put on when the panel first shows (see event): a style sheet's rules, kept for each of
+    // the panel's widgets, take about 1 MB, which a program whose panel is never opened does not need.
     // Rounded corners on any X server: a shape, not translucency, which needs a compositing manager.
     setMask(QRegion(outline(QRectF(0, 0, Width, Height)).toFillPolygon().toPolygon()));
 
@@ -127,6 +130,12 @@ bool SettingsPanel::event(QEvent *event)
     case QEvent::MouseMove:
         if (isVisible())
             m_watcher->start();
+        break;
+    case QEvent::Show:
+        // Sent before the window appears: its first picture already has the skin. Taking it off again
+        // when the panel closes gives back nothing measurable, so it stays.
+        if (styleSheet().isEmpty())
+            setStyleSheet(Skin);
         break;
     case QEvent::Hide:
         m_watcher->stop();

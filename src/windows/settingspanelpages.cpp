@@ -31,9 +31,11 @@ QLabel *label(QWidget *parent, const char *name, QRect place, const QString &tex
     return l;
 }
 
+// Scaled as an image: a QPixmap loaded from a file would stay in Qt's pixmap cache at its full size
+// (1 MB for the music picture) although only the fitted copy is ever shown.
 QPixmap fitted(const QString &resource, QSize box)
 {
-    return QPixmap(resource).scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(QImage(resource).scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace

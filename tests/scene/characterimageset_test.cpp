@@ -59,7 +59,7 @@ TEST_F(ImageSetTest, CustomModeWithEmptyFolderLeavesEveryEntryEmpty)
     CharacterImageSet set;
     LoadImageSet(set, paths, config);
     for (int i = 0; i < CharacterImageSet::Count; ++i)
-        EXPECT_TRUE(set.entries[static_cast<size_t>(i)].image.empty()) << CharacterImageSet::FileNames[static_cast<size_t>(i)];
+        EXPECT_TRUE(set.image(static_cast<CharacterImageSet::Entry>(i)).empty()) << CharacterImageSet::FileNames[static_cast<size_t>(i)];
 }
 
 TEST_F(ImageSetTest, CustomModeTakesEachFileAsItIsWithNoBuiltInPictureForAMissingOne)
@@ -85,8 +85,10 @@ TEST_F(ImageSetTest, AnyOtherSettingTextMeansTheBuiltInImages)
         LoadImageSet(set, paths, config);
         for (int i = 0; i < CharacterImageSet::Count; ++i) {
             const char *name = CharacterImageSet::FileNames[static_cast<size_t>(i)];
-            EXPECT_NE(set.entries[static_cast<size_t>(i)].image, "custom bytes") << "mode '" << mode << "' " << name;
-            EXPECT_EQ(set.entries[static_cast<size_t>(i)].image, builtIn(name)) << name;
+            const std::string_view image = set.image(static_cast<CharacterImageSet::Entry>(i));
+            EXPECT_NE(image, "custom bytes") << "mode '" << mode << "' " << name;
+            EXPECT_EQ(image, builtIn(name)) << name;
+            EXPECT_TRUE(set.entries[static_cast<size_t>(i)].image.empty()) << name << ": the resource's bytes, not a copy";
         }
     }
 }

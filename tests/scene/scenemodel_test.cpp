@@ -122,6 +122,33 @@ TEST_F(SceneModelTest, IdenticalBytesAreDecodedOnce)
     EXPECT_EQ(model.pictureCount(), 1u);
 }
 
+TEST_F(SceneModelTest, PicturesNoObjectShowsAreForgotten)
+{
+    // Masks made for the shapes hold their picture too: they must not keep it alive.
+    const std::string red = threeFrameGif(), png = asymmetricPng();
+    const int a = model.createObject(0, 0, true), b = model.createObject(100, 0, true);
+    const auto shapes = [this] {
+        std::vector<QRect> tiles, bounding;
+        model.opaqueAreas(16, tiles, &bounding);
+    };
+    model.setPicture(a, red);
+    model.setPicture(b, red);
+    shapes();
+    model.setPicture(a, png);
+    shapes();
+    EXPECT_EQ(model.pictureCount(), 2u); // b still shows the first
+    model.setPicture(b, png);
+    EXPECT_EQ(model.pictureCount(), 1u);
+    model.setPicture(a, red); // decoded again, and shown as before
+    EXPECT_EQ(model.frameCount(a), 3);
+    EXPECT_EQ(render().pixelColor(5, 5), QColor(Qt::red));
+    model.deleteObject(a);
+    shapes();
+    EXPECT_EQ(model.pictureCount(), 1u);
+    model.deleteObject(b);
+    EXPECT_EQ(model.pictureCount(), 0u);
+}
+
 TEST_F(SceneModelTest, ScaleRules)
 {
     struct Case { int sx, sy, width, height; };

@@ -150,6 +150,7 @@ TEST_F(SettingsPanelTest, OnlyThePageButtonsSwitchPagesAndOneCaptionIsGreen)
             g.push_back(captionIsGreen(control<QPushButton>(n)));
         return g;
     };
+    panel.show(); // the panel puts on its skin when it first shows
     EXPECT_EQ(panel.currentPage(), 0);
     EXPECT_EQ(greens(), (std::vector<bool>{true, false, false, false}));
     for (int page : {2, 3, 3, 1, 0}) {
@@ -159,6 +160,9 @@ TEST_F(SettingsPanelTest, OnlyThePageButtonsSwitchPagesAndOneCaptionIsGreen)
         expected[static_cast<size_t>(page)] = true;
         EXPECT_EQ(greens(), expected) << "page " << page;
     }
+    panel.hide(); // shown again, it still wears it
+    panel.show();
+    EXPECT_EQ(greens(), (std::vector<bool>{true, false, false, false}));
 }
 
 TEST_F(SettingsPanelTest, SwitchesAreStoredAtOnceAsOneOrZero)
