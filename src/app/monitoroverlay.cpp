@@ -59,8 +59,10 @@ void MonitorOverlay::apply(StepAside::Change change)
 {
     if (change == StepAside::Change::Hide)
         hide();
-    else if (change == StepAside::Change::Show)
+    else if (change == StepAside::Change::Show) {
         show();
+        Q_EMIT shownAgain();
+    }
 }
 
 void MonitorOverlay::updateShape()

@@ -33,6 +33,11 @@ public:
     // The "全屏隐藏" switch, applied at once.
     void setFullScreenHide(bool on);
 
+Q_SIGNALS:
+    // Shown again after a full-screen window left its monitor: the window manager may have forgotten
+    // its stacking hint.
+    void shownAgain();
+
 private:
     void updateShape();
     void apply(StepAside::Change change);

@@ -126,9 +126,14 @@ void MonitorOverlays::rebuild()
         auto overlay = std::make_unique<MonitorOverlay>(m_model, s, at, m_fullScreenHide);
         overlay->setListener(m_listener);
         connect(&m_leading, &SceneView::changesTaken, overlay->view(), &SceneView::showChanges);
+        MonitorOverlay *window = overlay.get();
+        const auto keepOnTop = [this, window] {
+            if (m_context.settings.alwaysOnTop)
+                DesktopServices::setAlwaysOnTop(window->windowHandle(), true);
+        };
+        connect(window, &MonitorOverlay::shownAgain, this, keepOnTop);
         overlay->show();
-        if (m_context.settings.alwaysOnTop)
-            DesktopServices::setAlwaysOnTop(overlay->windowHandle(), true);
+        keepOnTop();
         kept.push_back(std::move(overlay));
     }
     m_overlays = std::move(kept); // the rest go with their monitors
