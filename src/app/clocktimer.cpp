@@ -16,6 +16,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // Request kind of the weather: one may wait or run at a time.
@@ -25,18 +28,28 @@ constexpr char WeatherKind[] = "weather";
 
 ClockTimer::ClockTimer(AppContext &context, ClockWidget *widget, std::function<DateTime()> clock,
                        std::function<std::int64_t()> monotonicMs, QObject *parent)
-    : QObject(parent), m_context(context), m_widget(widget)
+    : QObject(parent), m_context(context), m_widget(widget), m_clock(clock)
 {
     m_timer.setObjectName(QStringLiteral("时钟1"));
+    // Set to the moment something is due, so it must not fire early as a coarse timer may.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setSingleShot(true);
     m_ticker = std::make_unique<TimerTicker>(
         clock, [this] { return m_context.settings.hourlyChime.load() == 1; },
         [this] { return m_context.settings.hungerMode.load() == 1; },
         TimerTicker::Actions{[this](const DateTime &now) { hourlyAnnouncement(now); },
                              [this] { ChangeSatiety(m_context, -1); }, [this] { ChangeMood(m_context, 1, -1); },
                              [this] { saveLastSeen(); }});
-    // Results are queued to this object's thread; once it is gone Qt drops them.
+    // Results are queued to this object's thread; once it is gone Qt drops them. A result may move
+    // the next request of the network time, and so the next wake-up.
     m_worker = std::make_unique<RequestWorker>([this](RequestWorker::Apply apply) {
-        QMetaObject::invokeMethod(this, std::move(apply), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, apply = std::move(apply)] {
+                apply();
+                schedule();
+            },
+            Qt::QueuedConnection);
     });
     m_networkTime = std::make_unique<KeptNetworkTime>(
         *m_worker, [this] { return TimeSourceUrl(*m_context.config); },
@@ -45,7 +58,7 @@ ClockTimer::ClockTimer(AppContext &context, ClockWidget *widget, std::function<D
         if (m_lastSeenWaiting)
             saveLastSeen();
     });
-    connect(&m_timer, &QTimer::timeout, this, &ClockTimer::TimerTick);
+    connect(&m_timer, &QTimer::timeout, this, &ClockTimer::wake);
 }
 
 ClockTimer::~ClockTimer()
@@ -56,13 +69,39 @@ ClockTimer::~ClockTimer()
 
 void ClockTimer::start()
 {
-    m_timer.start(1000);
+    m_started = true;
+    m_tickDueMs = m_networkTime->monotonicNow() + MsUntilNextTick(m_clock());
+    schedule();
 }
 
 void ClockTimer::TimerTick()
 {
     m_networkTime->tick();
     m_ticker->TimerTick();
+}
+
+void ClockTimer::wake()
+{
+    // Woken for the network time alone, the steps wait for their own second.
+    const std::int64_t now = m_networkTime->monotonicNow();
+    if (now >= m_tickDueMs) {
+        TimerTick();
+        m_tickDueMs = m_networkTime->monotonicNow() + MsUntilNextTick(m_clock());
+    } else {
+        m_networkTime->tick();
+    }
+    schedule();
+}
+
+void ClockTimer::schedule()
+{
+    if (!m_started)
+        return;
+    std::int64_t due = m_tickDueMs;
+    if (const std::optional<std::int64_t> sync = m_networkTime->nextSyncDue())
+        due = std::min(due, *sync);
+    const std::int64_t waitMs = std::max<std::int64_t>(0, due - m_networkTime->monotonicNow());
+    m_timer.start(static_cast<int>(std::min<std::int64_t>(waitMs, std::numeric_limits<int>::max())));
 }
 
 void ClockTimer::hourlyAnnouncement(const DateTime &now)

@@ -69,6 +69,13 @@ void KeptNetworkTime::tick()
         startSync();
 }
 
+std::optional<std::int64_t> KeptNetworkTime::nextSyncDue() const
+{
+    if (m_syncing)
+        return std::nullopt;
+    return m_nextSyncMs ? *m_nextSyncMs : monotonicNow();
+}
+
 void KeptNetworkTime::startSync()
 {
     const std::string url = m_sourceUrl();

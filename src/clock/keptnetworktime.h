@@ -49,7 +49,7 @@ public:
     KeptNetworkTime(const KeptNetworkTime &) = delete;
     KeptNetworkTime &operator=(const KeptNetworkTime &) = delete;
 
-    // Once a second: notices a jump of the wall clock, and starts a request when one is due (the first
+    // Every few seconds and when nextSyncDue() comes: notices a jump of the wall clock, and starts a request when one is due (the first
     // call starts the first). Never waits for the request.
     void tick();
 
@@ -66,6 +66,9 @@ public:
     bool firstSyncEnded() const { return m_firstEnded; }
     // Whether a request is under way.
     bool syncing() const { return m_syncing; }
+    // The monotonic time at which tick() starts the next request (now or earlier when one is due);
+    // none while a request is under way, whose end decides it.
+    std::optional<std::int64_t> nextSyncDue() const;
     // Runs then once the first request has ended, at once when it has.
     void whenFirstSyncEnds(std::function<void()> then);
     // Runs then once a network time is had, at once when one is; never when none comes.

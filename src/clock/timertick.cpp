@@ -15,6 +15,12 @@ std::vector<TickStep> TickSteps(const DateTime &now, bool hourlyChime, bool hung
     return steps;
 }
 
+std::int64_t MsUntilNextTick(const DateTime &now)
+{
+    const std::int64_t intoPeriod = static_cast<std::int64_t>(now.second % TickStepSeconds) * 1000 + now.millisecond;
+    return TickStepSeconds * 1000 + TickMarginMs - intoPeriod;
+}
+
 TimerTicker::TimerTicker(std::function<DateTime()> clock, std::function<bool()> hourlyChime,
                          std::function<bool()> hungerMode, Actions actions)
     : m_clock(std::move(clock)), m_hourlyChime(std::move(hourlyChime)), m_hungerMode(std::move(hungerMode)),

@@ -167,6 +167,19 @@ TEST_F(ClockTimerTest, TheTimeSourceIsAskedOnceWhileTheLastSeenTimeIsStoredEvery
     EXPECT_EQ(timeRequests.load(), 1) << "five minutes of ticks, one request";
 }
 
+TEST_F(ClockTimerTest, StartedItAsksTheTimeAtOnceThenSleepsUntilTheNextSecondDivisibleByTen)
+{
+    now.second = 3;
+    now.millisecond = 400;
+    timer.start();
+    ASSERT_TRUE(waitUntil([&] { return timer.networkTime().firstSyncEnded(); }));
+    EXPECT_EQ(timeRequests.load(), 1);
+    // The injected clocks stand still: 6.6 s to second 10, less what the request took in real time.
+    EXPECT_LE(timer.msUntilWake(), 6620);
+    EXPECT_GT(timer.msUntilWake(), 5000) << "woken before anything is due";
+    EXPECT_EQ(context.config->ReadAttribute(SettingKeys::LastTime), "") << "a tick before its second";
+}
+
 TEST_F(ClockTimerTest, TheWeatherIsStampedWithTheKeptTimeWithoutAskingTheTimeSource)
 {
     context.settings.hourlyChime = 1;

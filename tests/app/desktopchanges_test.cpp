@@ -105,6 +105,46 @@ TEST_P(FullScreenTest, AFullScreenWindowHidesTheOverlayOnlyWithTheSwitchOn)
     EXPECT_TRUE(waitFor([&] { return !petBox().isEmpty(); }, 5s));
 }
 
+TEST_F(DesktopChangesTest, TheOverlayFollowsTheActiveWindowInAndOutOfFullScreenAtOnce)
+{
+    // Each change is seen within a moment, well before any slow poll would see it.
+    const auto seenSoon = [&](bool shown) { return waitFor([&] { return overlayShown() == shown; }, 1500ms); };
+    const auto activate = [&](const char *title) {
+        return waitFor([&] {
+            run("wmctrl", {"-F", "-a", title});
+            return run("xdotool", {"getactivewindow", "getwindowname"}).find(title) != std::string::npos;
+        }, 10s);
+    };
+    startDisplay(true);
+    notFirstStart();
+    startProgram(m_program);
+    ASSERT_TRUE(waitFor([&] { return overlayShown() && !petBox().isEmpty(); }, 30s));
+
+    m_second.setProcessEnvironment(m_env);
+    m_second.start("xmessage", {"-center", "a presentation"});
+    ASSERT_TRUE(m_second.waitForStarted(3000));
+    ASSERT_TRUE(activate("xmessage"));
+    run("wmctrl", {"-r", ":ACTIVE:", "-b", "add,fullscreen"});
+    EXPECT_TRUE(seenSoon(false)) << "still shown over a full-screen window";
+
+    // Another window comes to the front: the full-screen one is no longer what the user works in.
+    QProcess notes;
+    notes.setProcessEnvironment(m_env);
+    notes.start("xmessage", {"-title", "notes", "some notes"});
+    ASSERT_TRUE(notes.waitForStarted(3000));
+    ASSERT_TRUE(activate("notes"));
+    EXPECT_TRUE(seenSoon(true)) << "hidden while a window beside full screen is active";
+
+    ASSERT_TRUE(activate("xmessage"));
+    EXPECT_TRUE(seenSoon(false)) << "shown when the full-screen window is active again";
+
+    // Closed while full screen: the window whose state was watched is gone.
+    run("wmctrl", {"-F", "-c", "xmessage"});
+    EXPECT_TRUE(seenSoon(true)) << "not back after the full-screen window closed";
+    notes.kill();
+    notes.waitForFinished(3000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Switch, FullScreenTest,
                          ::testing::Values(FullScreenCase{"Absent", nullptr, true}, FullScreenCase{"On", "1", true},
                                            FullScreenCase{"Off", "0", false},

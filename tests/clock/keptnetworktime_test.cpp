@@ -127,7 +127,9 @@ protected:
 
 TEST_F(KeptNetworkTimeTest, OneRequestAtStartThenTheMonotonicClockUntilTheHourIsOver)
 {
+    EXPECT_EQ(kept.nextSyncDue(), monotonic.load()) << "due at once before the first request";
     EXPECT_TRUE(step(0)) << "the first tick asks";
+    EXPECT_EQ(kept.nextSyncDue(), monotonic.load() + KeptNetworkTime::SyncPeriodMs);
     EXPECT_EQ(source.requests.load(), 1);
     ASSERT_TRUE(kept.firstSyncEnded());
     EXPECT_EQ(kept.now(), at(12, 0, 0)) << "the server's time plus eight hours";
@@ -158,6 +160,7 @@ TEST_F(KeptNetworkTimeTest, AfterAFailureTheRequestComesBackAfterADoublingPauseU
     EXPECT_TRUE(kept.firstSyncEnded());
     EXPECT_FALSE(kept.now()) << "no network time from a failed request";
     EXPECT_EQ(kept.nowOrLocal(), wallNow()) << "the local clock stands in";
+    EXPECT_EQ(kept.nextSyncDue(), monotonic.load() + 10'000) << "when the timer is to wake for the next request";
 
     // From the failed first request: 10, 20, 40, 80, 160, 320, 640 s, then 900 s each time.
     const std::vector<int> expected = {10, 30, 70, 150, 310, 630, 1270, 2170, 3070, 3970};

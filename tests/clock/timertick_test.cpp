@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -91,6 +93,44 @@ TEST(TimerTick, ASwitchTurnedOnBetweenTicksCountsAtTheNextTick)
     r.tickAt(at(14, 0, 0));
     EXPECT_EQ(r.ran, (std::vector<std::string>{"save last seen", "announce 14", "satiety -1", "mood -1",
                                                "save last seen"}));
+}
+
+TEST(TimerTick, TheNextWakeUpIsTheNextSecondDivisibleByTenJustPastItsStart)
+{
+    struct Case {
+        int second, millisecond;
+        std::int64_t ms;
+    };
+    for (const Case &c : {Case{3, 400, 6620}, Case{0, 0, 10020}, Case{0, 19, 10001}, Case{0, 20, 10000},
+                          Case{9, 999, 21}, Case{10, 500, 9520}, Case{59, 990, 30}}) {
+        DateTime now = at(12, 0, c.second);
+        now.millisecond = c.millisecond;
+        EXPECT_EQ(MsUntilNextTick(now), c.ms) << c.second << "." << c.millisecond;
+    }
+}
+
+TEST(TimerTick, WakingOnlyWhenDueRunsEveryStepOfAnHourOnce)
+{
+    // A timer set each time to the next wake-up, starting at an odd moment and firing a few
+    // milliseconds late each time: every ten seconds the last-seen time, the hour's chime once.
+    TickRecorder r;
+    r.hunger = false;
+    DateTime now = at(11, 59, 57);
+    now.millisecond = 345;
+    int wakeUps = 0;
+    while (now.hour < 13) {
+        const std::int64_t ms = MsUntilNextTick(now) + wakeUps % 7;
+        std::int64_t serialMs = now.serialSeconds() * 1000 + now.millisecond + ms;
+        now = DateTime::fromSerialSeconds(serialMs / 1000);
+        now.millisecond = static_cast<int>(serialMs % 1000);
+        r.tickAt(now);
+        ++wakeUps;
+    }
+    EXPECT_EQ(wakeUps, 360 + 1) << "from 12:00:00 to 13:00:00, both included";
+    EXPECT_EQ(std::count(r.ran.begin(), r.ran.end(), "save last seen"), 361);
+    EXPECT_EQ(std::count(r.ran.begin(), r.ran.end(), "announce 12"), 1);
+    EXPECT_EQ(std::count(r.ran.begin(), r.ran.end(), "announce 13"), 1);
+    EXPECT_EQ(r.ran.front(), "announce 12");
 }
 
 TEST(LastSeenText, IsWrittenOnATwentyFourHourClockAndReadsBack)

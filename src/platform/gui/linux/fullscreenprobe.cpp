@@ -1,10 +1,13 @@
 // The EWMH answer: the root window's _NET_ACTIVE_WINDOW, and _NET_WM_STATE_FULLSCREEN in that window's
 // _NET_WM_STATE. Every reply is taken with its error, so a window that vanished meanwhile is simply "no".
+// The announcements are property and structure events on a connection of our own: the root window's
+// _NET_ACTIVE_WINDOW and _NET_CLIENT_LIST_STACKING, and the active window's _NET_WM_STATE, size and place.
 
 #include "platform/gui/fullscreenwatch.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -91,51 +94,128 @@ bool centreOnRoot(xcb_connection_t *c, const WindowQuestions &asked, QPoint &cen
     return true;
 }
 
-} // namespace
 
-bool FullScreenProbe::activeWindowFullScreen(const QRect &screen)
+// What the probe keeps between calls, all on the window thread.
+struct ProbeState {
+    xcb_connection_t *c = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_atom_t active = XCB_ATOM_NONE, state = XCB_ATOM_NONE, fullScreen = XCB_ATOM_NONE,
+               stacking = XCB_ATOM_NONE;
+    xcb_window_t lastActive = XCB_WINDOW_NONE; // the active window of the last answer
+    bool announcing = false;                   // events are selected: root's, and the watched window's
+    xcb_window_t watched = XCB_WINDOW_NONE;    // the window whose events are selected
+};
+
+// The state once its connection and atoms are had; null where the toolkit does not run on X or the
+// server cannot be reached.
+ProbeState *probeState()
 {
-    // Only where the toolkit itself runs on X.
     if (!qGuiApp || !qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        return nullptr;
+    static ProbeState *const state = []() -> ProbeState * {
+        int screenNumber = 0;
+        static ProbeState s;
+        s.c = connection(screenNumber);
+        if (!s.c)
+            return nullptr;
+        s.root = rootWindow(s.c, screenNumber);
+        s.active = atom(s.c, "_NET_ACTIVE_WINDOW");
+        s.state = atom(s.c, "_NET_WM_STATE");
+        s.fullScreen = atom(s.c, "_NET_WM_STATE_FULLSCREEN");
+        s.stacking = atom(s.c, "_NET_CLIENT_LIST_STACKING");
+        if (s.root == XCB_WINDOW_NONE || s.active == XCB_ATOM_NONE || s.state == XCB_ATOM_NONE ||
+            s.fullScreen == XCB_ATOM_NONE)
+            return nullptr;
+        return &s;
+    }();
+    return state;
+}
+
+// Whether an event may change the answer.
+bool announcesChange(const ProbeState &s, const xcb_generic_event_t *event)
+{
+    switch (event->response_type & 0x7f) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto *e = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (e->window == s.root)
+            return e->atom == s.active || e->atom == s.stacking;
+        return e->window == s.watched && e->atom == s.state;
+    }
+    case XCB_CONFIGURE_NOTIFY:
+        return reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window == s.watched;
+    case XCB_UNMAP_NOTIFY:
+        return reinterpret_cast<const xcb_unmap_notify_event_t *>(event)->window == s.watched;
+    case XCB_DESTROY_NOTIFY:
+        return reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window == s.watched;
+    default:
+        return false; // errors of a window that went meanwhile among them
+    }
+}
+
+// Takes every event off the connection (read from the socket when fromSocket, else only those read
+// already while waiting for replies); true when one of them may change the answer.
+bool takeEvents(const ProbeState &s, bool fromSocket)
+{
+    bool change = false;
+    while (xcb_generic_event_t *event = fromSocket ? xcb_poll_for_event(s.c) : xcb_poll_for_queued_event(s.c)) {
+        change = change || announcesChange(s, event);
+        std::free(event);
+    }
+    return change;
+}
+
+// Events of the active window from now on, none of the one before. True when the window changed.
+bool watchWindow(ProbeState &s, xcb_window_t window)
+{
+    if (!s.announcing || window == s.watched)
         return false;
-    int screenNumber = 0;
-    xcb_connection_t *c = connection(screenNumber);
-    if (!c)
-        return false;
-    static const xcb_atom_t activeAtom = atom(c, "_NET_ACTIVE_WINDOW");
-    static const xcb_atom_t stateAtom = atom(c, "_NET_WM_STATE");
-    static const xcb_atom_t fullScreenAtom = atom(c, "_NET_WM_STATE_FULLSCREEN");
-    if (activeAtom == XCB_ATOM_NONE || stateAtom == XCB_ATOM_NONE || fullScreenAtom == XCB_ATOM_NONE)
-        return false;
-    // One round trip while the active window stays the same (a full-screen window the pets step aside
-    // for, polled every second): its questions go along with the question which window is active.
-    // When another window became active, a second round trip asks about that one.
-    const xcb_window_t root = rootWindow(c, screenNumber);
-    static xcb_window_t lastActive = XCB_WINDOW_NONE;
+    const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+    const uint32_t wanted = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    // A window that went meanwhile answers with an error event, which takeEvents drops.
+    if (s.watched != XCB_WINDOW_NONE)
+        xcb_change_window_attributes(s.c, s.watched, XCB_CW_EVENT_MASK, &none);
+    if (window != XCB_WINDOW_NONE)
+        xcb_change_window_attributes(s.c, window, XCB_CW_EVENT_MASK, &wanted);
+    s.watched = window;
+    return true;
+}
+
+// One answer. askAgain tells whether a change may have gone unannounced: the window's questions went out
+// before its events were selected.
+bool askOnce(ProbeState &s, const QRect &screen, bool &askAgain)
+{
+    xcb_connection_t *c = s.c;
+    // One round trip while the active window stays the same: its questions go along with the question
+    // which window is active. When another window became active, a second round trip asks about that one.
     const auto ask = [&](xcb_window_t window) {
-        return WindowQuestions{xcb_get_property(c, 0, window, stateAtom, XCB_ATOM_ATOM, 0, 64),
-                               xcb_get_geometry(c, window), xcb_translate_coordinates(c, window, root, 0, 0)};
+        return WindowQuestions{xcb_get_property(c, 0, window, s.state, XCB_ATOM_ATOM, 0, 64),
+                               xcb_get_geometry(c, window), xcb_translate_coordinates(c, window, s.root, 0, 0)};
     };
     const auto drop = [&](const WindowQuestions &asked) {
         xcb_discard_reply(c, asked.state.sequence);
         xcb_discard_reply(c, asked.geometry.sequence);
         xcb_discard_reply(c, asked.origin.sequence);
     };
-    const xcb_get_property_cookie_t activeAsked = xcb_get_property(c, 0, root, activeAtom, XCB_ATOM_WINDOW, 0, 1);
+    const xcb_get_property_cookie_t activeAsked = xcb_get_property(c, 0, s.root, s.active, XCB_ATOM_WINDOW, 0, 1);
     std::optional<WindowQuestions> guessed;
-    if (lastActive != XCB_WINDOW_NONE)
-        guessed = ask(lastActive);
+    if (s.lastActive != XCB_WINDOW_NONE)
+        guessed = ask(s.lastActive);
     const auto active = propertyReply(c, activeAsked, XCB_ATOM_WINDOW);
     xcb_window_t window = XCB_WINDOW_NONE;
     if (active && xcb_get_property_value_length(active.get()) >= 4)
         window = *static_cast<const xcb_window_t *>(xcb_get_property_value(active.get()));
-    if (guessed && window != lastActive) {
+    if (guessed && window != s.lastActive) {
         drop(*guessed);
         guessed.reset();
     }
-    lastActive = window;
-    if (window == XCB_WINDOW_NONE)
+    s.lastActive = window;
+    // Selected before the window's questions go out: a change after their answers is announced.
+    const bool selectedNow = watchWindow(s, window);
+    if (window == XCB_WINDOW_NONE) {
+        xcb_flush(c);
         return false;
+    }
+    askAgain = selectedNow && guessed;
     const WindowQuestions asked = guessed ? *guessed : ask(window);
     const auto state = propertyReply(c, asked.state, XCB_ATOM_ATOM);
     bool fullScreen = false;
@@ -143,13 +223,14 @@ bool FullScreenProbe::activeWindowFullScreen(const QRect &screen)
         const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(state.get()));
         const int count = xcb_get_property_value_length(state.get()) / 4;
         for (int i = 0; i < count && !fullScreen; ++i)
-            fullScreen = atoms[i] == fullScreenAtom;
+            fullScreen = atoms[i] == s.fullScreen;
     }
     QPoint centre;
     if (!fullScreen) {
         // Their answers are not needed: dropped as they come, without waiting for them.
         xcb_discard_reply(c, asked.geometry.sequence);
         xcb_discard_reply(c, asked.origin.sequence);
+        xcb_flush(c);
         return false;
     }
     if (!centreOnRoot(c, asked, centre))
@@ -157,4 +238,64 @@ bool FullScreenProbe::activeWindowFullScreen(const QRect &screen)
     // The screen comes in the toolkit's logical pixels, the centre in the root window's device pixels.
     const QScreen *on = QGuiApplication::screenAt(screen.center());
     return (on ? DevicePixels::globalOnRoot(screen, *on) : screen).contains(centre);
+}
+
+// Reads the announcements as they come to the connection's socket.
+class Announcements : public QObject {
+public:
+    Announcements(ProbeState &state, std::function<void()> onChange)
+        : m_state(state), m_onChange(std::move(onChange)),
+          m_readable(xcb_get_file_descriptor(state.c), QSocketNotifier::Read)
+    {
+        connect(&m_readable, &QSocketNotifier::activated, this, [this] {
+            if (takeEvents(m_state, true))
+                m_onChange();
+        });
+        const uint32_t wanted = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_state.c, m_state.root, XCB_CW_EVENT_MASK, &wanted);
+        xcb_flush(m_state.c);
+        m_state.announcing = true;
+    }
+    ~Announcements() override
+    {
+        const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(m_state.c, m_state.root, XCB_CW_EVENT_MASK, &none);
+        watchWindow(m_state, XCB_WINDOW_NONE);
+        m_state.announcing = false;
+        xcb_flush(m_state.c);
+        takeEvents(m_state, true);
+    }
+
+private:
+    ProbeState &m_state;
+    std::function<void()> m_onChange;
+    QSocketNotifier m_readable;
+};
+
+} // namespace
+
+bool FullScreenProbe::activeWindowFullScreen(const QRect &screen)
+{
+    ProbeState *s = probeState();
+    if (!s)
+        return false;
+    // Events read while waiting for the replies never reach the socket's notifier: one that may change
+    // the answer makes it ask again (three times at most; the slow poll catches what that leaves).
+    bool answer = false;
+    for (int round = 0; round < 3; ++round) {
+        bool askAgain = false;
+        answer = askOnce(*s, screen, askAgain);
+        const bool announced = takeEvents(*s, false);
+        if (!askAgain && !announced)
+            break;
+    }
+    return answer;
+}
+
+std::unique_ptr<QObject> FullScreenProbe::announceChanges(std::function<void()> onChange)
+{
+    ProbeState *s = probeState();
+    if (!s || s->announcing)
+        return nullptr;
+    return std::make_unique<Announcements>(*s, std::move(onChange));
 }
