@@ -260,19 +260,21 @@ TEST_F(MonitorsTest, SwitchedOffNothingShowsOnTheSecondMonitor)
 {
     startDesktop(BottomsInLine, false);
     startProgram(m_program, {"--seed", "1", "--hold", "walk-right", "--at", "1500,900"});
-    bool atTheWall = false;
-    // The walk ends at the primary monitor's right edge, however long it is watched.
-    waitFor([&] {
+    // The walk ends at the primary monitor's right edge, however long it is watched: first until the
+    // pet stands there (the fall and the walk take some ten seconds), then a while longer.
+    auto look = [&] {
         const QImage seen = shot();
         EXPECT_TRUE(litBox(seen, BottomsInLine.second).isEmpty()) << "drawn on the second monitor";
         expectNothingInTheEmptyAreas(seen, "walking");
         // Standing at the wall the pet is partly behind the bowl; its head shows above it.
         const QRect pet = litBox(seen, Primary);
-        const bool lit = !pet.isEmpty() && pet.left() >= Primary.right() - 110 && pet.bottom() < Primary.bottom() - 75;
-        atTheWall = atTheWall || lit;
+        return !pet.isEmpty() && pet.left() >= Primary.right() - 110 && pet.bottom() < Primary.bottom() - 75;
+    };
+    EXPECT_TRUE(waitFor(look, 40s)) << "the pet walked up to the primary monitor's right edge";
+    waitFor([&] {
+        EXPECT_TRUE(look()) << "the pet stays at the wall";
         return false;
-    }, 14s);
-    EXPECT_TRUE(atTheWall) << "the pet walked up to the primary monitor's right edge";
+    }, 3s);
     EXPECT_EQ(overlayWindows(), 1);
 }
 
