@@ -76,6 +76,14 @@ void ChooseNextAction(AppContext &context, int index)
         SetPetAction(context, index, code, flipMode, applyFlip, 0);
         pet.targetY = RandomBetween(context, top, pet.y);
     };
+    // A climb goes up the wall the pet would walk to that way (targetX keeps where it stands), never an
+    // edge where another monitor goes on at its height; it climbs no higher than that wall's monitor.
+    auto climb = [&](ActionKind code, int flipMode, int wallX) {
+        SetPetAction(context, index, code, flipMode, 1, 0);
+        pet.targetX = wallX;
+        const FloorRect atWall{wallX, pet.y, pet.width, pet.height};
+        pet.targetY = RandomBetween(context, floors.monitor(floors.monitorOf(atWall)).area.top, pet.y);
+    };
     switch (r) {
     case 1:
     case 2: timed(ActionKind::Idle, 9000, 46000); break;
@@ -93,7 +101,7 @@ void ChooseNextAction(AppContext &context, int index)
     case 14:
     case 15: timed(ActionKind::Dig, 10000, 42000); break;
     case 16:
-    case 17: rise(ActionKind::ClimbRight, 0, 1); break;
-    default: rise(ActionKind::ClimbLeft, 1, 1); break;
+    case 17: climb(ActionKind::ClimbRight, 0, floors.rightLimit(place)); break;
+    default: climb(ActionKind::ClimbLeft, 1, floors.leftWall(place)); break;
     }
 }

@@ -37,6 +37,13 @@ FloorRect MonitorOf(AppContext &context, const Pet &pet)
     return floors.monitor(floors.monitorOf({pet.x, pet.y, pet.width, pet.height})).area;
 }
 
+// The monitor whose wall a climbing pet hangs on: the one at the wall it set out for (targetX).
+FloorRect WallMonitorOf(AppContext &context, const Pet &pet)
+{
+    const Floors floors = CurrentFloors(context);
+    return floors.monitor(floors.monitorOf({pet.targetX, pet.y, pet.width, pet.height})).area;
+}
+
 } // namespace
 
 void WalkLeftStep(AppContext &context, Pet &pet)
@@ -54,7 +61,7 @@ void WalkRightStep(AppContext &context, Pet &pet)
 void ClimbRightStep(AppContext &context, Pet &pet)
 {
     pet.y -= pet.speed;
-    const int right = MonitorOf(context, pet).right();
+    const int right = WallMonitorOf(context, pet).right();
     std::lock_guard lock(context.sceneLock);
     pet.x = right - context.scene->width(pet.objectId);
     context.scene->move(pet.objectId, pet.x, pet.y);
@@ -62,7 +69,7 @@ void ClimbRightStep(AppContext &context, Pet &pet)
 
 void ClimbLeftStep(AppContext &context, Pet &pet)
 {
-    pet.x = MonitorOf(context, pet).left;
+    pet.x = WallMonitorOf(context, pet).left;
     pet.y -= pet.speed;
     MoveObject(context, pet);
 }

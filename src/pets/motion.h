@@ -11,8 +11,9 @@ struct AppContext;
 // x -= speed / x += speed.
 void WalkLeftStep(AppContext &context, Pet &pet);
 void WalkRightStep(AppContext &context, Pet &pet);
-// y -= speed, hanging on the right edge of the pet's monitor (x = its right - the object's drawn width) /
-// its left edge (on the primary screen x = screen width - drawn width / x = 0).
+// y -= speed, hanging on the right edge (x = its right - the object's drawn width) / the left edge of the
+// monitor at the wall the climb set out for (pet.targetX; on the primary screen x = screen width - drawn
+// width / x = 0).
 void ClimbRightStep(AppContext &context, Pet &pet);
 void ClimbLeftStep(AppContext &context, Pet &pet);
 // Towards the ground line under the pet (horizonY on the primary screen) by speed (up when at or below

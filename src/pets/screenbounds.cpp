@@ -52,6 +52,9 @@ void BringPetsOntoFloors(AppContext &context, const Floors &old)
             const FloorRect there{x, y, w, h};
             pet.targetX = std::clamp<int>(pet.targetX, floors.leftWall(there), std::max(floors.leftWall(there), floors.rightLimit(there)));
         }
+        // A climb goes on up the wall of the monitor the pet is on now.
+        if (pet.action == ActionKind::ClimbLeft || pet.action == ActionKind::ClimbRight)
+            pet.targetX = x;
         if (x == pet.x && y == pet.y)
             continue;
         pet.x = x;

@@ -115,4 +115,36 @@ TEST(LetGo, InTheEmptyCornerFallsOntoTheNearestMonitor)
     EXPECT_NEAR(pet.y + pet.height, 2120, 2);
 }
 
+// A climb goes up the wall the pet would walk to, never an edge where a neighbour goes on at its height,
+// and no higher than the top of that wall's monitor.
+TEST(Climb, GoesUpTheWallAWalkThatWayWouldReach)
+{
+    struct Case {
+        const char *name;
+        std::vector<FloorMonitor> monitors;
+        int x, y, choice; // choice: 16 climbs right, 18 left
+        int wantX, wantTop;
+    } cases[] = {
+        {"RightOverBottomsInLine", {Primary, Plain(1920, 360, 1280, 720)}, 1000, 940, 16, 3110, 360},
+        {"RightIntoTheShorterNeighboursWall", {Primary, Plain(1920, 0, 1280, 720)}, 1000, 940, 16, 1830, 0},
+        {"LeftFromTheLowerNeighbour", {Primary, Plain(1920, 400, 1280, 720)}, 2500, 980, 18, 1920, 400},
+        {"LeftOverBottomsInLine", {Primary, Plain(1920, 360, 1280, 720)}, 2500, 940, 18, 0, 0},
+        {"RightOnOneScreen", {Primary}, 1000, 940, 16, 1830, 0},
+    };
+    for (const Case &c : cases) {
+        PetWorld w;
+        SetFloors(w.context, Desktop(c.monitors));
+        Pet &pet = w.addPet(c.x, c.y, ActionKind::Idle, 0);
+        w.random->push({c.choice, c.y - 300});
+        BehaviourTick(w.context);
+        ASSERT_FALSE(w.random->ranges.empty()) << c.name;
+        EXPECT_EQ(w.random->ranges.back(), (std::pair<int, int>(c.wantTop, c.y))) << c.name;
+        for (int tick = 0; tick < 100; ++tick) {
+            BehaviourTick(w.context);
+            ASSERT_EQ(pet.x, c.wantX) << c.name << ", tick " << tick;
+        }
+        EXPECT_EQ(pet.y, c.y - 202) << c.name << ": climbing";
+    }
+}
+
 } // namespace
