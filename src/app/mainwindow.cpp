@@ -119,8 +119,12 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     m_monitors = std::make_unique<MonitorOverlays>(context, *m_model, *m_view);
     m_monitors->setFullScreenHide(m_fullScreenHiding->enabled());
     setSceneListener(nullptr);
-    connect(m_view, &SceneView::repainted, this,
-            [this](const QRegion &region) { updateShapes(region.translated(m_view->pos())); });
+    connect(m_view, &SceneView::repainted, this, [this](const QRegion &region) {
+        updateShapes(region.translated(m_view->pos()));
+        // A view that draws itself paints without the toolkit's paint requests.
+        if (m_shaped && m_view->ownPicture() && !m_blankPages.isActive())
+            m_blankPages.start();
+    });
     connect(m_ui.get(), &OverlayUi::shapeChanged, this, [this] { updateShapes(); });
     connect(m_diaryFrame, &DiaryFrame::visibilityChanged, this, [this] { updateShapes(); });
     connect(m_clockWidget, &ClockWidget::moved, this, [this] { updateShapes(); });
@@ -260,7 +264,7 @@ void MainWindow::updateShapes(const QRegion &paintedNext)
     QWindow *window = windowHandle();
     if (!m_shaped || !window)
         return;
-    std::vector<QRect> input, bounding;
+    std::vector<QRect> input, bounding, covered;
     m_model->opaqueAreas(InputTile, input, m_composited ? nullptr : &bounding);
     // Picture boxes count where their picture is; the balloon and the screenshot are solid.
     const std::tuple<QWidget *, QPixmap, bool> widgets[] = {
@@ -279,9 +283,19 @@ void MainWindow::updateShapes(const QRegion &paintedNext)
             continue;
         // The whole box takes clicks and drops, even where its picture is transparent or missing.
         input.push_back(widget->geometry());
-        if (!m_composited && (solid || !pixmap.isNull()))
-            addOpaqueArea(widget, pixmap, bounding, m_pictureMasks);
+        if (solid || !pixmap.isNull())
+            addOpaqueArea(widget, pixmap, covered, m_pictureMasks);
     }
+    // The widgets stay on top of the pets where the scene view draws itself.
+    if (covered != m_covered) {
+        QRegion area;
+        for (const QRect &r : covered)
+            area += r.translated(-m_view->pos());
+        m_view->setCovered(area);
+        m_covered = covered;
+    }
+    if (!m_composited)
+        bounding.insert(bounding.end(), covered.begin(), covered.end());
     // Without a compositing manager the window takes clicks only inside its bounding shape anyway (X
     // intersects the two), so the input shape is left open instead of being sent again every step.
     if (m_composited && input != m_inputShape) {
@@ -315,6 +329,8 @@ void MainWindow::releaseBlankPages()
     QPaintDevice *device = store ? store->paintDevice() : nullptr;
     if (device && device->devType() == QInternal::Image)
         BlankPages::release(*static_cast<const QImage *>(device));
+    if (const QImage *own = m_view->ownPicture())
+        BlankPages::release(*own);
     // The same quiet moment suits the heap: what start-up and the changes since left free goes back.
     HeapMemory::releaseFree();
 }

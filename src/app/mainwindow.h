@@ -167,5 +167,6 @@ private:
     QTimer m_compositorCheck;
     QTimer m_blankPages; // gives back the empty part of the back buffer, once after paints
     std::vector<QRect> m_inputShape, m_boundingShape;
+    std::vector<QRect> m_covered; // by the widgets, the last told to the scene view
     std::map<qint64, std::vector<QRect>> m_pictureMasks; // opaque rectangles by QPixmap::cacheKey
 };

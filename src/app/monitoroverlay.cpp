@@ -33,7 +33,7 @@ MonitorOverlay::MonitorOverlay(SceneModel &model, QScreen *screen, QPoint origin
         OverlayShape::setInputShape(windowHandle(), {});
     else
         OverlayShape::setBoundingShape(windowHandle(), {});
-    connect(m_view, &SceneView::repainted, this, [this] { updateShape(); });
+    connect(m_view, &SceneView::repainted, this, [this](const QRegion &region) { updateShape(region); });
     connect(&m_watch, &FullScreenWatch::changed, this, [this](bool fullScreen) { apply(m_rule.setFullScreen(fullScreen)); });
     m_watch.watch(area);
     updateShape();
@@ -65,7 +65,7 @@ void MonitorOverlay::apply(StepAside::Change change)
     }
 }
 
-void MonitorOverlay::updateShape()
+void MonitorOverlay::updateShape(const QRegion &paintedNext)
 {
     QWindow *window = windowHandle();
     if (!window || !m_view)
@@ -84,6 +84,6 @@ void MonitorOverlay::updateShape()
     if (m_composited)
         OverlayShape::setInputShape(window, shape);
     else
-        OverlayShape::setBoundingShape(window, shape);
+        OverlayShape::setBoundingShape(window, shape, paintedNext);
     m_shape = std::move(shape);
 }

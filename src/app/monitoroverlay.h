@@ -39,7 +39,8 @@ Q_SIGNALS:
     void shownAgain();
 
 private:
-    void updateShape();
+    // paintedNext: what the view paints right after (logical pixels of this window).
+    void updateShape(const QRegion &paintedNext = {});
     void apply(StepAside::Change change);
 
     SceneModel &m_model;

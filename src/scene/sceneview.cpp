@@ -1,5 +1,6 @@
 #include "scene/sceneview.h"
 
+#include "platform/gui/overlaysurface.h"
 #include "scene/pointerscreen.h"
 #include "scene/scenemodel.h"
 
@@ -42,6 +43,9 @@ constexpr int StepFallbackMs = 60;
 // How soon a paint held back by the gate is tried again when no step comes first: polling faster only
 // adds wake-ups while the server is busy.
 constexpr int GateRetryMs = 25;
+// With the clock due again within this long, what the window system reports about the surface waits
+// for that wake-up; beyond it, its arrival wakes the view.
+constexpr int WatchBeyondMs = 100;
 
 QRegion repaintRegion(const std::vector<QRect> &dirty, const QRect &bounds)
 {
@@ -132,6 +136,7 @@ SceneView::SceneView(SceneModel &model, QPoint origin, QWidget *parent)
 
 SceneView::~SceneView()
 {
+    m_surface.reset();
     if (!m_leading)
         return;
     m_model.setChangeCallback({});
@@ -168,9 +173,92 @@ void SceneView::showChanges(const std::vector<QRect> &dirty)
             mine.push_back(shown);
     if (mine.empty())
         return;
-    const QRegion region = repaintRegion(mine, rect());
-    update(region);
-    Q_EMIT repainted(region);
+    followSurface();
+    // The leading view's clock waits for the server; this one has no clock, so it waits here in the
+    // rare case the server is still reading its last picture.
+    if (m_surface)
+        m_surface->waitUntilReady();
+    showRegion(repaintRegion(mine, rect()));
+}
+
+void SceneView::setCovered(const QRegion &area)
+{
+    m_covered = area;
+    if (m_surface)
+        m_surface->setCovered(area);
+}
+
+const QImage *SceneView::ownPicture() const
+{
+    return m_surface ? &m_surface->image() : nullptr;
+}
+
+void SceneView::followSurface()
+{
+    if (!m_surfaceTried && isVisible() && window()->windowHandle()) {
+        m_surfaceTried = true;
+        m_surface = OverlaySurface::create(this);
+        if (m_surface) {
+            m_surface->setCovered(m_covered);
+            m_surface->setWakeHandler([this] {
+                if (!m_inFlush)
+                    QMetaObject::invokeMethod(this, [this] { showExposed(); }, Qt::QueuedConnection);
+            });
+            m_surfaceNew = true;
+        }
+    }
+    if (m_surface && m_surface->follow())
+        m_surfaceNew = true;
+}
+
+void SceneView::showExposed()
+{
+    if (!m_surface || !isVisible())
+        return;
+    if (m_leading) {
+        scheduleFlush(); // which sends them along
+        return;
+    }
+    if (m_surface->ready())
+        m_surface->present(m_surface->takeExposed());
+}
+
+void SceneView::showRegion(const QRegion &changed)
+{
+    if (!m_surface) {
+        update(changed);
+        Q_EMIT repainted(changed);
+        return;
+    }
+    QRegion region = changed;
+    const bool whole = m_surfaceNew;
+    if (whole)
+        region = rect();
+    m_surfaceNew = false;
+    if (!region.isEmpty()) {
+        // The shapes go first: what they uncover is painted right behind them.
+        Q_EMIT repainted(region);
+        QPainter painter(&m_surface->image());
+        painter.setClipRegion(region);
+        if (!whole) { // a new picture is all transparent already
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect &r : region)
+                painter.fillRect(r, Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        paintScene(painter, region.boundingRect());
+    }
+    m_surface->present(region + m_surface->takeExposed());
+    // Under the widgets on top the toolkit shows the scene, from its own back buffer.
+    if (const QRegion under = region & m_covered; !under.isEmpty())
+        update(under);
+}
+
+void SceneView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_surface && isVisible())
+        scheduleFlush(); // follows the new size there
 }
 
 void SceneView::scheduleFlush()
@@ -196,6 +284,13 @@ void SceneView::stepEnded()
 
 void SceneView::flush()
 {
+    m_inFlush = true;
+    flushOnce();
+    m_inFlush = false;
+}
+
+void SceneView::flushOnce()
+{
     m_flushQueued = false;
     std::int64_t stepIn = -1;
     if (m_stepper) {
@@ -208,20 +303,24 @@ void SceneView::flush()
         // Hidden (stepped aside for a full-screen window): nothing is shown, so no frame is due. The
         // changes wait in the model, and the frames catch up with the time when the view is shown.
         // Other views of the model keep the clock going, as they may still show.
+        if (m_surface)
+            m_surface->setWatching(true); // for the exposure that comes when it is shown again
         wakeIn(stepIn);
         return;
     }
-    if (m_paintGate && !m_paintGate()) {
+    followSurface();
+    if ((m_paintGate && !m_paintGate()) || (m_surface && !m_surface->ready())) {
+        if (m_surface)
+            m_surface->setWatching(false);
         wakeIn(stepIn < 0 ? GateRetryMs : std::min<std::int64_t>(stepIn, GateRetryMs));
         return;
     }
     const std::int64_t nextDue = m_model.advance(FrameLookaheadMs);
     const std::vector<QRect> dirty = m_model.takeDirty();
-    if (!dirty.empty()) {
-        const QRegion region = repaintRegion(dirty, rect());
-        update(region);
-        Q_EMIT repainted(region);
-        Q_EMIT changesTaken(dirty);
+    if (!dirty.empty() || m_surface) {
+        showRegion(dirty.empty() ? QRegion() : repaintRegion(dirty, rect()));
+        if (!dirty.empty())
+            Q_EMIT changesTaken(dirty);
     }
     std::int64_t wait = -1;
     if (nextDue >= 0) {
@@ -233,6 +332,8 @@ void SceneView::flush()
     }
     if (stepIn >= 0)
         wait = wait < 0 ? stepIn : std::min(wait, stepIn);
+    if (m_surface)
+        m_surface->setWatching(wait < 0 || wait > WatchBeyondMs);
     wakeIn(wait);
 }
 
@@ -257,12 +358,17 @@ void SceneView::paintEvent(QPaintEvent *event)
             painter.fillRect(r, Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
+    paintScene(painter, event->rect());
+}
+
+void SceneView::paintScene(QPainter &painter, const QRect &rect)
+{
     if (m_origin.isNull()) {
-        m_model.paint(painter, event->rect());
+        m_model.paint(painter, rect);
         return;
     }
     painter.translate(-m_origin);
-    m_model.paint(painter, event->rect().translated(m_origin));
+    m_model.paint(painter, rect.translated(m_origin));
 }
 
 QPoint SceneView::scenePoint(const QMouseEvent *event) const

@@ -10,9 +10,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class OverlaySurface;
 class SceneModel;
 
 // The overlay widget that shows a SceneModel: paints only the areas that changed, runs the one
@@ -21,6 +23,7 @@ class SceneModel;
 // may be changed from any thread meanwhile.
 class QKeyEvent;
 class QMouseEvent;
+class QPainter;
 class QScreen;
 
 class SceneView : public QWidget {
@@ -60,6 +63,12 @@ public:
     // called by the stepper itself (its answer is taken right after).
     void wake();
 
+    // Areas of the view (logical pixels) that other widgets of its window cover and that stay theirs
+    // on top of the scene.
+    void setCovered(const QRegion &area);
+    // The picture the view draws on the screen when it draws it itself (see OverlaySurface), else null.
+    const QImage *ownPicture() const;
+
     // Repaints and steps animations now instead of at the next queued turn (for tests and benchmarks).
     // While the view is hidden its clock stands still: nothing is painted or stepped until it is shown.
     void flush();
@@ -74,6 +83,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -83,6 +93,14 @@ protected:
 
 private:
     void scheduleFlush();
+    void flushOnce();
+    // The surface, made at the first paint with the window shown, following the view's size.
+    void followSurface();
+    // Shows region: painted into the surface and sent, with what the window system asked for again;
+    // or, without a surface, through the toolkit.
+    void showRegion(const QRegion &region);
+    void paintScene(QPainter &painter, const QRect &rect);
+    void showExposed();
     void stepEnded();
     void wakeWithin(int ms);
     void wakeIn(std::int64_t ms);
@@ -104,4 +122,9 @@ private:
     int m_hoverId = 0;
     int m_pressedId = 0;
     const QScreen *m_pointerScreen = nullptr; // under the last move; only compared
+    std::unique_ptr<OverlaySurface> m_surface;
+    bool m_surfaceTried = false;
+    bool m_surfaceNew = false; // all of it is to be painted
+    bool m_inFlush = false;
+    QRegion m_covered;
 };

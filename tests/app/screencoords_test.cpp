@@ -4,8 +4,11 @@
 // pointer on the pet, wherever the primary monitor lies and however large its pixels are.
 #include "programfixture.h"
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -127,14 +130,22 @@ protected:
         return sittingAt(ScreenWidth / 2 - 45, seed);
     }
 
-    // The window the pointer's clicks would go to at p (xdotool reports the top-level window under the
-    // pointer, found through the windows' input shapes).
+    // The top-level window the pointer's clicks would go to at p, found by the server through the
+    // windows' input shapes ("0": none, the desktop).
     std::string windowAt(QPoint p) const
     {
         xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
-        const std::string where = run("xdotool", {"getmouselocation"});
-        const auto at = where.find("window:");
-        return at == std::string::npos ? std::string() : where.substr(at + 7);
+        xcb_connection_t *c = xcb_connect(m_env.value("DISPLAY").toLocal8Bit().constData(), nullptr);
+        std::string found;
+        if (!xcb_connection_has_error(c)) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            if (xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr)) {
+                found = std::to_string(reply->child);
+                std::free(reply);
+            }
+        }
+        xcb_disconnect(c);
+        return found;
     }
 
     std::string overlayWindow() const

@@ -3,12 +3,14 @@
 #include "scene/scenemodel.h"
 #include "scene/sceneview.h"
 #include "../support/testapplication.h"
+#include "../support/waituntil.h"
 #include "scenesupport/testimages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -316,6 +318,84 @@ TEST_F(SceneViewTest, AViewBesideTheFirstShowsItsPartAndReportsScenePixels)
     QCoreApplication::sendEvent(&beside, &move);
     const std::string id = std::to_string(pet);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"press " + id, "move 325,240 " + id}));
+}
+
+// In a see-through window, as on the overlay, the view draws itself on the screen (in a window of its
+// own inside the overlay's): what the screen shows is checked, not what the toolkit's buffer holds.
+class SceneViewOnScreenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureTestApplication<QApplication>(); }
+
+    SceneModel model;
+    QWidget overlay{nullptr, Qt::FramelessWindowHint | Qt::Tool};
+    SceneView *view = new SceneView(model, &overlay);
+    int pet = 0;
+
+    void SetUp() override
+    {
+        overlay.setAttribute(Qt::WA_TranslucentBackground);
+        overlay.setGeometry(0, 0, 400, 300);
+        view->setGeometry(0, 0, 400, 300);
+        // A 40 x 40 object at (100, 100) whose left half is opaque.
+        pet = model.createObject(100, 100, true);
+        model.setPicture(pet, TestImages::encode(TestImages::canvas({40, 40}, {0, 0, 20, 40}, Qt::red), "PNG"));
+        overlay.show();
+    }
+
+    static QColor onScreen(QPoint p)
+    {
+        return QGuiApplication::primaryScreen()->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixelColor(0, 0);
+    }
+    static bool shows(QPoint p, const QColor &colour)
+    {
+        return WaitUntilWhileHandlingEvents([&] { return onScreen(p) == colour; }, 3000);
+    }
+    void step(int x, int y)
+    {
+        std::thread([&] {
+            model.beginStep();
+            model.move(pet, x, y);
+            model.endStep();
+        }).join();
+    }
+};
+
+TEST_F(SceneViewOnScreenTest, PicturesMoveCleanlyAndWidgetsOnTheWindowStayAboveThem)
+{
+    ASSERT_TRUE(WaitUntilWhileHandlingEvents([this] { return view->ownPicture() != nullptr; }, 3000))
+        << "the view paints through the toolkit";
+    ASSERT_TRUE(shows({110, 120}, Qt::red));
+    step(200, 100);
+    EXPECT_TRUE(shows({210, 120}, Qt::red));
+    EXPECT_NE(onScreen({110, 120}), QColor(Qt::red)) << "the old place keeps the picture";
+
+    // A widget over the pet's place: it is shown, and stays shown as the pet moves under it.
+    auto *label = new QWidget(&overlay);
+    label->setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::green);
+    label->setPalette(palette);
+    label->setGeometry(180, 80, 20, 80);
+    label->show();
+    view->setCovered(QRegion(label->geometry()));
+    step(190, 100);
+    EXPECT_TRUE(shows({195, 120}, Qt::green));
+    EXPECT_TRUE(shows({205, 120}, Qt::red)) << "the part beside the widget";
+    step(170, 100);
+    EXPECT_TRUE(shows({175, 120}, Qt::red)) << "beside the widget";
+    EXPECT_EQ(onScreen({185, 120}), QColor(Qt::green));
+}
+
+// The overlay steps aside (for a full-screen window) and comes back: its pictures are shown again,
+// though nothing in the scene changed meanwhile.
+TEST_F(SceneViewOnScreenTest, PicturesComeBackWhenTheOverlayIsShownAgain)
+{
+    ASSERT_TRUE(WaitUntilWhileHandlingEvents([this] { return view->ownPicture() != nullptr; }, 3000));
+    ASSERT_TRUE(shows({110, 120}, Qt::red));
+    overlay.hide();
+    ASSERT_TRUE(WaitUntilWhileHandlingEvents([] { return onScreen({110, 120}) != QColor(Qt::red); }, 3000));
+    overlay.show();
+    EXPECT_TRUE(shows({110, 120}, Qt::red));
 }
 
 } // namespace

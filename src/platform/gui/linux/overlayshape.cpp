@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/gui/devicepixels.h"
+#include "platform/gui/linux/surfaceshapes.h"
 
 namespace {
 
@@ -105,8 +106,12 @@ QRegion scaledOutward(const QRegion &logical, qreal ratio)
 void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &rects,
               const QRegion &paintedNext = {})
 {
-    xcb_connection_t *c = connection();
-    if (!window || !c || !hasShapeExtension(c))
+    if (!window || !connection())
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_connection_t *surface = SurfaceShapes::connectionFor(id);
+    xcb_connection_t *c = surface ? surface : connection();
+    if (!hasShapeExtension(c))
         return;
     // The X window counts device pixels. What lies outside the window does nothing, and what lies far
     // outside would wrap around X's 16-bit coordinates onto it: such parts are cut off.
@@ -122,9 +127,17 @@ void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &
                           static_cast<uint16_t>(r.height())});
     }
     // Unsorted: putting hundreds of pictures' rectangles in bands here cost more than the server saves.
-    const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_void_cookie_t sent = xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id,
                                                         0, 0, static_cast<uint32_t>(xrects.size()), xrects.data());
+    if (surface) {
+        // The surface covers the window: the exposures go to it, and the picture follows on the same
+        // connection, which the surface holds back while the server is behind.
+        if (kind == XCB_SHAPE_SK_BOUNDING)
+            SurfaceShapes::boundingShapeSent(id, sent.sequence, scaledOutward(paintedNext, ratio));
+        if (paintedNext.isEmpty())
+            xcb_flush(c);
+        return;
+    }
     if (kind == XCB_SHAPE_SK_BOUNDING)
         ShapeExposures::of(window).expect(id, sent.sequence, scaledOutward(paintedNext, ratio));
     // Only the bounding shape is costly for the server (it repaints what the shape uncovers).
@@ -192,10 +205,14 @@ void setBoundingShape(QWindow *window, const std::vector<QRect> &rects, const QR
 
 void clearShape(QWindow *window, xcb_shape_kind_t kind)
 {
-    xcb_connection_t *c = connection();
-    if (!window || !c || !hasShapeExtension(c))
+    if (!window || !connection())
         return;
-    xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, static_cast<xcb_window_t>(window->winId()), 0, 0, XCB_PIXMAP_NONE);
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_connection_t *surface = SurfaceShapes::connectionFor(id);
+    xcb_connection_t *c = surface ? surface : connection();
+    if (!hasShapeExtension(c))
+        return;
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_PIXMAP_NONE);
     xcb_flush(c);
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QRegion>
+
+#include <xcb/xcb.h>
+
+// Between the overlay shapes and the overlay surfaces: a window with a surface inside gets its shapes
+// through the surface's connection, so a shape and the picture painted right after it reach the server
+// in the order they were made, and the exposures the shape causes reach the surface, which knows which
+// of them the picture already covers.
+namespace SurfaceShapes {
+// The connection for the shapes of top-level window topLevel: the surface's when one draws inside it,
+// else nullptr (the toolkit's connection is the one then).
+xcb_connection_t *connectionFor(xcb_window_t topLevel);
+// A bounding shape of topLevel went out as request sequence, and paintedNext (device pixels of
+// topLevel) is painted right after it.
+void boundingShapeSent(xcb_window_t topLevel, unsigned int sequence, const QRegion &paintedNext);
+} // namespace SurfaceShapes

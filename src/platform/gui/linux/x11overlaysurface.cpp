@@ -1,0 +1,500 @@
+#include "platform/gui/overlaysurface.h"
+
+#include "platform/gui/devicepixels.h"
+#include "platform/gui/linux/surfaceshapes.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/shape.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h> // xcb_poll_for_reply
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// A reply never takes this long unless something is wrong; painting is not held back for ever.
+constexpr qint64 ReplyGiveUpMs = 1000;
+
+class X11OverlaySurface;
+
+xcb_connection_t *toolkitConnection()
+{
+    if (!qGuiApp)
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Whether visual holds premultiplied ARGB the way the toolkit paints it: 8 bits each, blue lowest.
+bool isArgb32(xcb_connection_t *c, xcb_visualid_t visual)
+{
+    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(c)); screens.rem; xcb_screen_next(&screens))
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem; xcb_depth_next(&depths)) {
+            if (depths.data->depth != 32)
+                continue;
+            for (auto v = xcb_depth_visuals_iterator(depths.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == visual)
+                    return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xff0000 &&
+                           v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff;
+        }
+    return false;
+}
+
+template <typename T>
+struct Freed {
+    T *p;
+    explicit Freed(T *reply) : p(reply) {}
+    ~Freed() { std::free(p); }
+    Freed(const Freed &) = delete;
+    Freed &operator=(const Freed &) = delete;
+    T *operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+// The program's own second connection to the X server, shared by its surfaces. Nothing reads it in the
+// background: what the server sends waits in the socket until a surface asks (or, while watched, until
+// the event loop sees it arrive). The toolkit's connection has a reader thread that wakes for every
+// reply and event, and a handover to the window thread after it.
+class SideChannel {
+public:
+    static std::shared_ptr<SideChannel> get();
+    ~SideChannel();
+
+    xcb_connection_t *connection() const { return m_c; }
+    bool broken() const { return xcb_connection_has_error(m_c) != 0; }
+    void add(X11OverlaySurface *surface) { m_surfaces.push_back(surface); }
+    void remove(X11OverlaySurface *surface);
+    X11OverlaySurface *surfaceIn(xcb_window_t topLevel) const;
+    // Hands the events that arrived to their surfaces, without waiting.
+    void readEvents();
+    void setWatching(bool on);
+
+private:
+    explicit SideChannel(xcb_connection_t *c) : m_c(c) {}
+
+    xcb_connection_t *m_c;
+    std::vector<X11OverlaySurface *> m_surfaces;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+std::weak_ptr<SideChannel> sideChannel;
+
+class X11OverlaySurface final : public OverlaySurface {
+public:
+    X11OverlaySurface(QWidget *widget, std::shared_ptr<SideChannel> channel, uint8_t depth)
+        : m_widget(widget), m_channel(std::move(channel)), m_depth(depth)
+    {
+        m_channel->add(this);
+    }
+    ~X11OverlaySurface() override;
+
+    bool start() { return makeWindow() && (follow(), !m_image.isNull()); }
+
+    QImage &image() override { return m_image; }
+    bool follow() override;
+    bool ready() override;
+    void waitUntilReady() override;
+    void present(const QRegion &area) override;
+    QRegion takeExposed() override;
+    void setCovered(const QRegion &area) override;
+    void setWatching(bool on) override { m_channel->setWatching(on); }
+
+    xcb_window_t parent() const { return m_parent; }
+    xcb_window_t window() const { return m_window; }
+    void exposed(const xcb_expose_event_t &event);
+    void shapeSent(unsigned int sequence, const QRegion &paintedOnParent)
+    {
+        m_shapeSequence = static_cast<uint16_t>(sequence);
+        m_shapePainted = paintedOnParent.translated(-m_device.topLeft());
+    }
+
+private:
+    xcb_connection_t *c() const { return m_channel->connection(); }
+    bool makeWindow();
+    void dropWindow();
+    bool makeImage(QSize size);
+    void dropImage();
+    void sendShape();
+    QRect toLogical(const QRect &device) const;
+
+    QWidget *m_widget;
+    std::shared_ptr<SideChannel> m_channel;
+    uint8_t m_depth;
+    xcb_window_t m_parent = XCB_WINDOW_NONE;
+    xcb_window_t m_window = XCB_WINDOW_NONE;
+    xcb_gcontext_t m_gc = 0;
+    QRect m_device; // the window's place in its parent, device pixels
+    qreal m_ratio = 1.0;
+    xcb_shm_seg_t m_segment = 0;
+    void *m_memory = MAP_FAILED;
+    size_t m_bytes = 0;
+    QImage m_image;
+    bool m_pending = false; // a reply tells when the server has read the last picture
+    unsigned int m_pendingSequence = 0;
+    QElapsedTimer m_pendingSent;
+    QRegion m_exposed; // device pixels
+    // A bounding shape of the parent and what was painted right after it: the exposures it caused there
+    // are already covered.
+    uint16_t m_shapeSequence = 0;
+    QRegion m_shapePainted; // device pixels of this window
+    QRegion m_covered;      // logical pixels
+};
+
+std::shared_ptr<SideChannel> SideChannel::get()
+{
+    if (auto existing = sideChannel.lock())
+        return existing;
+    if (!toolkitConnection())
+        return nullptr; // not on X11
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    // File descriptors passed as segments need version 1.2 of the shared memory extension.
+    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c, &xcb_shm_id);
+    bool usable = ext && ext->present;
+    if (usable) {
+        Freed version(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
+        usable = version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
+    }
+    // Pictures are painted as the toolkit's little-endian 32-bit pixels.
+    usable = usable && xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    if (!usable) {
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    std::shared_ptr<SideChannel> channel(new SideChannel(c));
+    sideChannel = channel;
+    return channel;
+}
+
+SideChannel::~SideChannel()
+{
+    m_notifier.reset();
+    xcb_disconnect(m_c);
+}
+
+void SideChannel::remove(X11OverlaySurface *surface)
+{
+    m_surfaces.erase(std::remove(m_surfaces.begin(), m_surfaces.end(), surface), m_surfaces.end());
+}
+
+X11OverlaySurface *SideChannel::surfaceIn(xcb_window_t topLevel) const
+{
+    for (X11OverlaySurface *s : m_surfaces)
+        if (s->parent() == topLevel)
+            return s;
+    return nullptr;
+}
+
+void SideChannel::readEvents()
+{
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_c)) {
+        // Errors (a window already gone with its parent) need nothing done.
+        if ((event->response_type & 0x7f) == XCB_EXPOSE) {
+            const auto *expose = reinterpret_cast<const xcb_expose_event_t *>(event);
+            for (X11OverlaySurface *s : m_surfaces)
+                if (s->window() == expose->window)
+                    s->exposed(*expose);
+        }
+        std::free(event);
+    }
+}
+
+void SideChannel::setWatching(bool on)
+{
+    if (on && !m_notifier) {
+        m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_c), QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { readEvents(); });
+    }
+    if (m_notifier && m_notifier->isEnabled() != on) {
+        m_notifier->setEnabled(on);
+        if (on)
+            readEvents(); // what was read already never makes the socket readable again
+    }
+}
+
+X11OverlaySurface::~X11OverlaySurface()
+{
+    m_channel->remove(this);
+    dropWindow();
+    dropImage();
+    xcb_flush(c());
+}
+
+bool X11OverlaySurface::makeWindow()
+{
+    QWidget *top = m_widget->window();
+    xcb_connection_t *toolkit = toolkitConnection();
+    if (!top || !toolkit)
+        return false;
+    m_parent = static_cast<xcb_window_t>(top->winId());
+    // The toolkit made its window on its own connection: the server must have it before this
+    // connection can put a window inside.
+    std::free(xcb_get_input_focus_reply(toolkit, xcb_get_input_focus(toolkit), nullptr));
+    Freed attributes(xcb_get_window_attributes_reply(c(), xcb_get_window_attributes(c(), m_parent), nullptr));
+    Freed geometry(xcb_get_geometry_reply(c(), xcb_get_geometry(c(), m_parent), nullptr));
+    if (!attributes || !geometry || geometry->depth != m_depth || !isArgb32(c(), attributes->visual))
+        return false;
+    m_window = xcb_generate_id(c());
+    // No background: what a shape uncovers keeps what the screen showed there until the picture comes,
+    // instead of flashing the background first. No input events: they go on to the overlay's window.
+    const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, XCB_EVENT_MASK_EXPOSURE};
+    m_device = QRect(0, 0, 1, 1);
+    xcb_create_window(c(), m_depth, m_window, m_parent, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      attributes->visual, XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK, values);
+    const uint32_t noExposures = 0;
+    m_gc = xcb_generate_id(c());
+    xcb_create_gc(c(), m_gc, m_window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    // Below the toolkit's own windows inside the overlay, if it ever makes any.
+    const uint32_t below = XCB_STACK_MODE_BELOW;
+    xcb_configure_window(c(), m_window, XCB_CONFIG_WINDOW_STACK_MODE, &below);
+    xcb_map_window(c(), m_window);
+    sendShape();
+    xcb_flush(c());
+    return true;
+}
+
+void X11OverlaySurface::dropWindow()
+{
+    if (m_window == XCB_WINDOW_NONE)
+        return;
+    // Gone already when the toolkit destroyed the parent: the error that brings is read and dropped.
+    xcb_free_gc(c(), m_gc);
+    xcb_destroy_window(c(), m_window);
+    m_window = XCB_WINDOW_NONE;
+    m_pending = false;
+}
+
+bool X11OverlaySurface::makeImage(QSize size)
+{
+    dropImage();
+    if (size.isEmpty())
+        return false;
+    const size_t stride = static_cast<size_t>(size.width()) * 4;
+    const size_t bytes = stride * static_cast<size_t>(size.height());
+    const int fd = ::memfd_create("deskpet-overlay", MFD_CLOEXEC);
+    if (fd < 0)
+        return false;
+    void *memory = MAP_FAILED;
+    if (::ftruncate(fd, static_cast<off_t>(bytes)) == 0)
+        memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) {
+        ::close(fd);
+        return false;
+    }
+    // The server maps it read-only; the request takes the descriptor and closes it once sent.
+    const xcb_shm_seg_t segment = xcb_generate_id(c());
+    Freed error(xcb_request_check(c(), xcb_shm_attach_fd_checked(c(), segment, fd, 1)));
+    if (error) {
+        ::munmap(memory, bytes);
+        return false;
+    }
+    m_segment = segment;
+    m_memory = memory;
+    m_bytes = bytes;
+    m_image = QImage(static_cast<uchar *>(memory), size.width(), size.height(), static_cast<qsizetype>(stride),
+                     QImage::Format_ARGB32_Premultiplied);
+    m_image.setDevicePixelRatio(m_ratio);
+    return true;
+}
+
+void X11OverlaySurface::dropImage()
+{
+    m_image = QImage();
+    if (m_segment) {
+        xcb_shm_detach(c(), m_segment);
+        m_segment = 0;
+    }
+    if (m_memory != MAP_FAILED)
+        ::munmap(m_memory, m_bytes);
+    m_memory = MAP_FAILED;
+    m_bytes = 0;
+}
+
+bool X11OverlaySurface::follow()
+{
+    QWidget *top = m_widget->window();
+    if (top && static_cast<xcb_window_t>(top->winId()) != m_parent) {
+        // The toolkit made its window anew, and the old one took this one with it.
+        dropWindow();
+        if (!makeWindow())
+            return false;
+    }
+    const qreal ratio = m_widget->devicePixelRatioF();
+    const QRect device = DevicePixels::scaledOutward(QRect(m_widget->mapTo(top, QPoint()), m_widget->size()), ratio);
+    const bool remake = ratio != m_ratio || device.size() != m_image.size();
+    m_ratio = ratio;
+    if (device != m_device && !device.isEmpty()) {
+        const uint32_t values[] = {static_cast<uint32_t>(device.x()), static_cast<uint32_t>(device.y()),
+                                   static_cast<uint32_t>(device.width()), static_cast<uint32_t>(device.height())};
+        xcb_configure_window(c(), m_window,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        m_device = device;
+        sendShape();
+        xcb_flush(c());
+    }
+    if (!remake)
+        return false;
+    waitUntilReady(); // the server may still be reading the old picture
+    makeImage(device.size());
+    return true;
+}
+
+bool X11OverlaySurface::ready()
+{
+    if (m_pending) {
+        void *reply = nullptr;
+        xcb_generic_error_t *error = nullptr;
+        if (xcb_poll_for_reply(c(), m_pendingSequence, &reply, &error)) {
+            std::free(reply);
+            std::free(error);
+            m_pending = false;
+        } else if (m_pendingSent.elapsed() > ReplyGiveUpMs || m_channel->broken()) {
+            xcb_discard_reply(c(), m_pendingSequence);
+            m_pending = false;
+        }
+    }
+    m_channel->readEvents();
+    return !m_pending;
+}
+
+void X11OverlaySurface::waitUntilReady()
+{
+    if (!m_pending)
+        return;
+    xcb_generic_error_t *error = nullptr;
+    std::free(xcb_wait_for_reply(c(), m_pendingSequence, &error));
+    std::free(error);
+    m_pending = false;
+}
+
+void X11OverlaySurface::present(const QRegion &area)
+{
+    if (m_window == XCB_WINDOW_NONE || m_image.isNull() || area.isEmpty())
+        return;
+    const QRect whole = m_image.rect();
+    const auto width = static_cast<uint16_t>(whole.width());
+    const auto height = static_cast<uint16_t>(whole.height());
+    bool sent = false;
+    for (const QRect &logical : area) {
+        const QRect r = DevicePixels::scaledOutward(logical, m_ratio).intersected(whole);
+        if (r.isEmpty())
+            continue;
+        xcb_shm_put_image(c(), m_window, m_gc, width, height, static_cast<uint16_t>(r.x()), static_cast<uint16_t>(r.y()),
+                          static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height()),
+                          static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), m_depth,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, 0);
+        sent = true;
+    }
+    if (sent) {
+        // Its reply comes once the server has taken every picture sent before it.
+        m_pendingSequence = xcb_get_input_focus(c()).sequence;
+        m_pending = true;
+        m_pendingSent.start();
+    }
+    xcb_flush(c());
+}
+
+void X11OverlaySurface::exposed(const xcb_expose_event_t &event)
+{
+    const QRect area(event.x, event.y, event.width, event.height);
+    if (event.sequence == m_shapeSequence && m_shapePainted.contains(area))
+        return; // uncovered by a shape with its picture right behind it
+    const bool first = m_exposed.isEmpty();
+    m_exposed += area;
+    if (first)
+        wake();
+}
+
+QRect X11OverlaySurface::toLogical(const QRect &device) const
+{
+    return QRectF(device.x() / m_ratio, device.y() / m_ratio, device.width() / m_ratio, device.height() / m_ratio)
+        .toAlignedRect();
+}
+
+QRegion X11OverlaySurface::takeExposed()
+{
+    QRegion logical;
+    for (const QRect &r : std::as_const(m_exposed))
+        logical += toLogical(r);
+    m_exposed = QRegion();
+    return logical;
+}
+
+void X11OverlaySurface::setCovered(const QRegion &area)
+{
+    if (area == m_covered)
+        return;
+    m_covered = area;
+    sendShape();
+    xcb_flush(c());
+}
+
+void X11OverlaySurface::sendShape()
+{
+    if (m_window == XCB_WINDOW_NONE)
+        return;
+    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c(), &xcb_shape_id);
+    if (!ext || !ext->present)
+        return;
+    if (m_covered.isEmpty()) {
+        xcb_shape_mask(c(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, m_window, 0, 0, XCB_PIXMAP_NONE);
+        return;
+    }
+    QRegion shown(0, 0, m_device.width(), m_device.height());
+    for (const QRect &r : m_covered)
+        shown -= DevicePixels::scaledOutward(r, m_ratio);
+    std::vector<xcb_rectangle_t> rects;
+    for (const QRect &r : shown)
+        rects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), static_cast<uint16_t>(r.width()),
+                         static_cast<uint16_t>(r.height())});
+    xcb_shape_rectangles(c(), XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, m_window, 0, 0,
+                         static_cast<uint32_t>(rects.size()), rects.data());
+}
+
+} // namespace
+
+std::unique_ptr<OverlaySurface> OverlaySurface::create(QWidget *widget)
+{
+    std::shared_ptr<SideChannel> channel = SideChannel::get();
+    if (!channel || !widget || !widget->window())
+        return nullptr;
+    // Painted as premultiplied 32-bit ARGB: the overlay's window must have that visual.
+    auto surface = std::make_unique<X11OverlaySurface>(widget, channel, uint8_t{32});
+    if (!surface->start())
+        return nullptr;
+    return surface;
+}
+
+namespace SurfaceShapes {
+
+xcb_connection_t *connectionFor(xcb_window_t topLevel)
+{
+    const std::shared_ptr<SideChannel> channel = sideChannel.lock();
+    return channel && channel->surfaceIn(topLevel) ? channel->connection() : nullptr;
+}
+
+void boundingShapeSent(xcb_window_t topLevel, unsigned int sequence, const QRegion &paintedNext)
+{
+    if (const std::shared_ptr<SideChannel> channel = sideChannel.lock())
+        if (X11OverlaySurface *surface = channel->surfaceIn(topLevel))
+            surface->shapeSent(sequence, paintedNext);
+}
+
+} // namespace SurfaceShapes

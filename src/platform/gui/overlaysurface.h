@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// Where a see-through overlay's scene is drawn when the window system allows it: a window of its own
+// inside the overlay's window, covering one widget, filled straight from an image in memory the window
+// system shares. Sending a picture costs no round trip: whether the window system has read the last one
+// is asked at the next paint (ready()), and what it reports meanwhile waits for that paint too unless
+// the owner asks to be woken (setWatching). So a step of moving pets costs the program one wake-up.
+//
+// The widget keeps taking the mouse and the keys: the surface's window takes no input events, which
+// pass on to the overlay's window below it. Areas the overlay's other widgets cover are cut out of the
+// surface (setCovered), so those widgets, painted by the toolkit, stay on top.
+//
+// Everything is in the widget's logical pixels. One thread only: the widget's.
+class OverlaySurface {
+public:
+    // A surface over widget (which must lie in a created, see-through top-level window), or nullptr where
+    // the window system cannot give one (no X11, no shared memory with the server, no 32-bit visual):
+    // the widget then paints through the toolkit as usual.
+    static std::unique_ptr<OverlaySurface> create(QWidget *widget);
+    virtual ~OverlaySurface() = default;
+
+    // The picture to paint into: the widget's size in device pixels, its device pixel ratio set, all
+    // transparent when new. Valid until the next resize() that changes it.
+    virtual QImage &image() = 0;
+    // Follows the widget's place and size in its window and its device pixel ratio; true when the image
+    // was made anew (all transparent: everything is to be painted again).
+    virtual bool follow() = 0;
+    // Whether the window system has read the picture last sent, so that image() may be painted into.
+    // Reads what it sent meanwhile without waiting.
+    virtual bool ready() = 0;
+    // Waits until ready() would say yes.
+    virtual void waitUntilReady() = 0;
+    // Sends these areas of image() to the screen.
+    virtual void present(const QRegion &area) = 0;
+    // The areas the window system lost since the last call (another window moved away, the overlay was
+    // shown again): to be sent again.
+    virtual QRegion takeExposed() = 0;
+    // Areas of the widget that other widgets of the window cover: left out of the surface.
+    virtual void setCovered(const QRegion &area) = 0;
+    // While on, wake() runs as soon as the window system reports something (an exposure), instead of
+    // at the next paint. Off costs no wake-up at all: for while paints come often anyway.
+    virtual void setWatching(bool on) = 0;
+    void setWakeHandler(std::function<void()> wake) { m_wake = std::move(wake); }
+
+protected:
+    void wake()
+    {
+        if (m_wake)
+            m_wake();
+    }
+
+private:
+    std::function<void()> m_wake;
+};
