@@ -506,6 +506,16 @@ void SceneModel::opaqueAreas(int tileSize, std::vector<QRect> &tiles, std::vecto
     }
 }
 
+std::vector<QRect> SceneModel::paintedAreas() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<QRect> areas;
+    for (const auto &[id, object] : m_objects)
+        if (const QRect area = areaOf(*object); !area.isEmpty())
+            areas.push_back(area);
+    return areas;
+}
+
 int SceneModel::objectCount() const
 {
     std::lock_guard lock(m_mutex);

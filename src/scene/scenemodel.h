@@ -76,6 +76,8 @@ public:
     // Opaque areas of the visible objects: coarse tiles of tileSize (for input) and, when bounding is
     // given, the exact opaque pixels as rectangles (for a bounding shape). Masks are cached per frame.
     void opaqueAreas(int tileSize, std::vector<QRect> &tiles, std::vector<QRect> *bounding) const;
+    // The area each visible object paints (as a change marks it dirty).
+    std::vector<QRect> paintedAreas() const;
 
     // Read-outs for tests and tools.
     int objectCount() const;

@@ -220,7 +220,7 @@ void SceneView::showExposed()
         return;
     }
     if (m_surface->ready())
-        m_surface->present(m_surface->takeExposed());
+        m_surface->restore(m_surface->takeExposed());
 }
 
 void SceneView::showRegion(const QRegion &changed)
@@ -231,24 +231,30 @@ void SceneView::showRegion(const QRegion &changed)
         return;
     }
     QRegion region = changed;
-    const bool whole = m_surfaceNew;
-    if (whole)
-        region = rect();
+    const bool fresh = m_surfaceNew;
+    if (fresh) {
+        // A new picture is all transparent: only the objects need painting. What the window showed is
+        // gone, and the window system asks for all of it (restore) anyway.
+        region = QRegion();
+        for (const QRect &r : m_model.paintedAreas())
+            region += r.translated(-m_origin).intersected(rect());
+    }
     m_surfaceNew = false;
     if (!region.isEmpty()) {
         // The shapes go first: what they uncover is painted right behind them.
         Q_EMIT repainted(region);
         QPainter painter(&m_surface->image());
         painter.setClipRegion(region);
-        if (!whole) { // a new picture is all transparent already
+        if (!fresh) {
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             for (const QRect &r : region)
                 painter.fillRect(r, Qt::transparent);
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
         paintScene(painter, region.boundingRect());
+        m_surface->present(region);
     }
-    m_surface->present(region + m_surface->takeExposed());
+    m_surface->restore(m_surface->takeExposed());
     // Under the widgets on top the toolkit shows the scene, from its own back buffer.
     if (const QRegion under = region & m_covered; !under.isEmpty())
         update(under);

@@ -38,11 +38,15 @@ public:
     virtual bool ready() = 0;
     // Waits until ready() would say yes.
     virtual void waitUntilReady() = 0;
-    // Sends these areas of image() to the screen.
+    // Sends these areas of image(), just painted, to the screen.
     virtual void present(const QRegion &area) = 0;
     // The areas the window system lost since the last call (another window moved away, the overlay was
-    // shown again): to be sent again.
+    // shown again): to be sent again with restore().
     virtual QRegion takeExposed() = 0;
+    // Shows these areas again as image() holds them. What was never painted since the image was made
+    // is known to be transparent and is filled on the server, without reading the shared memory (which
+    // would bring its empty pages into memory).
+    virtual void restore(const QRegion &area) = 0;
     // Areas of the widget that other widgets of the window cover: left out of the surface.
     virtual void setCovered(const QRegion &area) = 0;
     // While on, wake() runs as soon as the window system reports something (an exposure), instead of

@@ -21,10 +21,15 @@ namespace {
 
 xcb_connection_t *connection()
 {
-    if (!qGuiApp)
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
+    // Asked at every step: the toolkit finds its native interface by comparing type names.
+    static const QGuiApplication *askedOf = nullptr;
+    static xcb_connection_t *answer = nullptr;
+    if (qGuiApp != askedOf) {
+        askedOf = qGuiApp;
+        auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        answer = x11 ? x11->connection() : nullptr;
+    }
+    return answer;
 }
 
 bool hasShapeExtension(xcb_connection_t *c)

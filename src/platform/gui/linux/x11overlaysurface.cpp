@@ -109,6 +109,7 @@ public:
     void waitUntilReady() override;
     void present(const QRegion &area) override;
     QRegion takeExposed() override;
+    void restore(const QRegion &area) override;
     void setCovered(const QRegion &area) override;
     void setWatching(bool on) override { m_channel->setWatching(on); }
 
@@ -129,6 +130,12 @@ private:
     void dropImage();
     void sendShape();
     QRect toLogical(const QRect &device) const;
+    void put(const QRect &device);
+    void markPainted(const QRect &device);
+    bool everPainted(int column, int row) const
+    {
+        return m_painted[static_cast<size_t>(row * m_columns + column)];
+    }
 
     QWidget *m_widget;
     std::shared_ptr<SideChannel> m_channel;
@@ -142,6 +149,10 @@ private:
     void *m_memory = MAP_FAILED;
     size_t m_bytes = 0;
     QImage m_image;
+    // Which tiles of the image were ever painted: the rest is still all transparent.
+    static constexpr int Tile = 64;
+    int m_columns = 0;
+    std::vector<bool> m_painted;
     bool m_pending = false; // a reply tells when the server has read the last picture
     unsigned int m_pendingSequence = 0;
     QElapsedTimer m_pendingSent;
@@ -257,9 +268,10 @@ bool X11OverlaySurface::makeWindow()
     m_device = QRect(0, 0, 1, 1);
     xcb_create_window(c(), m_depth, m_window, m_parent, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       attributes->visual, XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK, values);
-    const uint32_t noExposures = 0;
+    // Filling with pixel 0 is transparent black.
+    const uint32_t gcValues[] = {0, 0};
     m_gc = xcb_generate_id(c());
-    xcb_create_gc(c(), m_gc, m_window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    xcb_create_gc(c(), m_gc, m_window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, gcValues);
     // Below the toolkit's own windows inside the overlay, if it ever makes any.
     const uint32_t below = XCB_STACK_MODE_BELOW;
     xcb_configure_window(c(), m_window, XCB_CONFIG_WINDOW_STACK_MODE, &below);
@@ -310,6 +322,8 @@ bool X11OverlaySurface::makeImage(QSize size)
     m_image = QImage(static_cast<uchar *>(memory), size.width(), size.height(), static_cast<qsizetype>(stride),
                      QImage::Format_ARGB32_Premultiplied);
     m_image.setDevicePixelRatio(m_ratio);
+    m_columns = (size.width() + Tile - 1) / Tile;
+    m_painted.assign(static_cast<size_t>(m_columns * ((size.height() + Tile - 1) / Tile)), false);
     return true;
 }
 
@@ -388,22 +402,71 @@ void X11OverlaySurface::present(const QRegion &area)
 {
     if (m_window == XCB_WINDOW_NONE || m_image.isNull() || area.isEmpty())
         return;
-    const QRect whole = m_image.rect();
-    const auto width = static_cast<uint16_t>(whole.width());
-    const auto height = static_cast<uint16_t>(whole.height());
     bool sent = false;
     for (const QRect &logical : area) {
-        const QRect r = DevicePixels::scaledOutward(logical, m_ratio).intersected(whole);
+        const QRect r = DevicePixels::scaledOutward(logical, m_ratio).intersected(m_image.rect());
         if (r.isEmpty())
             continue;
-        xcb_shm_put_image(c(), m_window, m_gc, width, height, static_cast<uint16_t>(r.x()), static_cast<uint16_t>(r.y()),
-                          static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height()),
-                          static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), m_depth,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, 0);
+        markPainted(r);
+        put(r);
         sent = true;
     }
     if (sent) {
         // Its reply comes once the server has taken every picture sent before it.
+        m_pendingSequence = xcb_get_input_focus(c()).sequence;
+        m_pending = true;
+        m_pendingSent.start();
+    }
+    xcb_flush(c());
+}
+
+void X11OverlaySurface::put(const QRect &r)
+{
+    xcb_shm_put_image(c(), m_window, m_gc, static_cast<uint16_t>(m_image.width()), static_cast<uint16_t>(m_image.height()),
+                      static_cast<uint16_t>(r.x()), static_cast<uint16_t>(r.y()), static_cast<uint16_t>(r.width()),
+                      static_cast<uint16_t>(r.height()), static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                      m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, 0);
+}
+
+void X11OverlaySurface::markPainted(const QRect &r)
+{
+    for (int row = r.top() / Tile; row <= r.bottom() / Tile; ++row)
+        for (int column = r.left() / Tile; column <= r.right() / Tile; ++column)
+            m_painted[static_cast<size_t>(row * m_columns + column)] = true;
+}
+
+void X11OverlaySurface::restore(const QRegion &area)
+{
+    if (m_window == XCB_WINDOW_NONE || m_image.isNull() || area.isEmpty())
+        return;
+    // Per row of tiles, runs of tiles alike: the painted ones sent from the image, the others filled.
+    bool sent = false;
+    std::vector<xcb_rectangle_t> fills;
+    for (const QRect &logical : area) {
+        const QRect r = DevicePixels::scaledOutward(logical, m_ratio).intersected(m_image.rect());
+        if (r.isEmpty())
+            continue;
+        for (int row = r.top() / Tile; row <= r.bottom() / Tile; ++row) {
+            for (int column = r.left() / Tile; column <= r.right() / Tile;) {
+                const bool painted = everPainted(column, row);
+                int end = column + 1;
+                while (end <= r.right() / Tile && everPainted(end, row) == painted)
+                    ++end;
+                const QRect run = r.intersected(QRect(column * Tile, row * Tile, (end - column) * Tile, Tile));
+                if (painted) {
+                    put(run);
+                    sent = true;
+                } else {
+                    fills.push_back({static_cast<int16_t>(run.x()), static_cast<int16_t>(run.y()),
+                                     static_cast<uint16_t>(run.width()), static_cast<uint16_t>(run.height())});
+                }
+                column = end;
+            }
+        }
+    }
+    if (!fills.empty())
+        xcb_poly_fill_rectangle(c(), m_window, m_gc, static_cast<uint32_t>(fills.size()), fills.data());
+    if (sent) {
         m_pendingSequence = xcb_get_input_focus(c()).sequence;
         m_pending = true;
         m_pendingSent.start();
