@@ -265,6 +265,7 @@ void MainWindow::updateShapes(const QRegion &paintedNext)
     if (!m_shaped || !window)
         return;
     std::vector<QRect> input, bounding, covered;
+    std::vector<SceneView::PictureOnTop> onTop;
     m_model->opaqueAreas(InputTile, input, m_composited ? nullptr : &bounding);
     // Picture boxes count where their picture is; the balloon and the screenshot are solid.
     const std::tuple<QWidget *, QPixmap, bool> widgets[] = {
@@ -283,10 +284,16 @@ void MainWindow::updateShapes(const QRegion &paintedNext)
             continue;
         // The whole box takes clicks and drops, even where its picture is transparent or missing.
         input.push_back(widget->geometry());
-        if (solid || !pixmap.isNull())
+        if (!m_composited && (solid || !pixmap.isNull()))
+            addOpaqueArea(widget, pixmap, bounding, m_pictureMasks);
+        // Where the scene view draws itself, the widgets stay on top: pictures are drawn by it over the
+        // pets, boxes are left out of it.
+        if (solid)
             addOpaqueArea(widget, pixmap, covered, m_pictureMasks);
+        else if (!pixmap.isNull())
+            onTop.push_back({widget->pos() - m_view->pos(), pixmap});
     }
-    // The widgets stay on top of the pets where the scene view draws itself.
+    m_view->setPicturesOnTop(std::move(onTop));
     if (covered != m_covered) {
         QRegion area;
         for (const QRect &r : covered)
@@ -294,8 +301,6 @@ void MainWindow::updateShapes(const QRegion &paintedNext)
         m_view->setCovered(area);
         m_covered = covered;
     }
-    if (!m_composited)
-        bounding.insert(bounding.end(), covered.begin(), covered.end());
     // Without a compositing manager the window takes clicks only inside its bounding shape anyway (X
     // intersects the two), so the input shape is left open instead of being sent again every step.
     if (m_composited && input != m_inputShape) {

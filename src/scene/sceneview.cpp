@@ -188,6 +188,24 @@ void SceneView::setCovered(const QRegion &area)
         m_surface->setCovered(area);
 }
 
+void SceneView::setPicturesOnTop(std::vector<PictureOnTop> pictures)
+{
+    const auto same = [](const PictureOnTop &a, const PictureOnTop &b) {
+        return a.at == b.at && a.pixmap.cacheKey() == b.pixmap.cacheKey();
+    };
+    if (std::equal(pictures.begin(), pictures.end(), m_onTop.begin(), m_onTop.end(), same))
+        return;
+    // Where a picture was and where it is now are painted again with the next changes.
+    std::vector<QRect> changed;
+    for (const auto *list : {&m_onTop, &pictures})
+        for (const PictureOnTop &p : *list)
+            changed.push_back(QRect(p.at, p.pixmap.deviceIndependentSize().toSize()).translated(m_origin));
+    m_onTop = std::move(pictures);
+    if (m_surface)
+        for (const QRect &r : changed)
+            m_model.redrawArea(r.x(), r.y(), r.width(), r.height());
+}
+
 const QImage *SceneView::ownPicture() const
 {
     return m_surface ? &m_surface->image() : nullptr;
@@ -238,6 +256,8 @@ void SceneView::showRegion(const QRegion &changed)
         region = QRegion();
         for (const QRect &r : m_model.paintedAreas())
             region += r.translated(-m_origin).intersected(rect());
+        for (const PictureOnTop &p : m_onTop)
+            region += QRect(p.at, p.pixmap.deviceIndependentSize().toSize()).intersected(rect());
     }
     m_surfaceNew = false;
     if (!region.isEmpty()) {
@@ -252,6 +272,10 @@ void SceneView::showRegion(const QRegion &changed)
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
         paintScene(painter, region.boundingRect());
+        painter.resetTransform();
+        for (const PictureOnTop &p : m_onTop)
+            if (region.intersects(QRect(p.at, p.pixmap.deviceIndependentSize().toSize())))
+                painter.drawPixmap(p.at, p.pixmap);
         m_surface->present(region);
     }
     m_surface->restore(m_surface->takeExposed());

@@ -3,6 +3,7 @@
 #include "core/scene.h"
 
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
@@ -66,6 +67,14 @@ public:
     // Areas of the view (logical pixels) that other widgets of its window cover and that stay theirs
     // on top of the scene.
     void setCovered(const QRegion &area);
+    // Pictures of other widgets of its window (the view's logical pixels), drawn over the scene where the
+    // view draws itself: a picture with soft edges shows the pets behind it without the toolkit painting
+    // it again at every step. Without a surface of its own the widgets paint themselves.
+    struct PictureOnTop {
+        QPoint at;
+        QPixmap pixmap;
+    };
+    void setPicturesOnTop(std::vector<PictureOnTop> pictures);
     // The picture the view draws on the screen when it draws it itself (see OverlaySurface), else null.
     const QImage *ownPicture() const;
 
@@ -127,4 +136,5 @@ private:
     bool m_surfaceNew = false; // all of it is to be painted
     bool m_inFlush = false;
     QRegion m_covered;
+    std::vector<PictureOnTop> m_onTop;
 };
