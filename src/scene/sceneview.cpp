@@ -263,7 +263,8 @@ void SceneView::showRegion(const QRegion &changed)
     if (!region.isEmpty()) {
         // The shapes go first: what they uncover is painted right behind them.
         Q_EMIT repainted(region);
-        QPainter painter(&m_surface->image());
+        QPainter &painter = m_surface->painter();
+        painter.save();
         painter.setClipRegion(region);
         if (!fresh) {
             painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -276,6 +277,7 @@ void SceneView::showRegion(const QRegion &changed)
         for (const PictureOnTop &p : m_onTop)
             if (region.intersects(QRect(p.at, p.pixmap.deviceIndependentSize().toSize())))
                 painter.drawPixmap(p.at, p.pixmap);
+        painter.restore();
         m_surface->present(region);
     }
     m_surface->restore(m_surface->takeExposed());

@@ -384,6 +384,22 @@ TEST_F(SceneViewOnScreenTest, PicturesMoveCleanlyAndWidgetsOnTheWindowStayAboveT
     step(170, 100);
     EXPECT_TRUE(shows({175, 120}, Qt::red)) << "beside the widget";
     EXPECT_EQ(onScreen({185, 120}), QColor(Qt::green));
+
+    // A picture on top (as the bowl): its opaque half hides the pet, its transparent half shows it, and
+    // moving it away shows the pet whole again.
+    QImage half(20, 40, QImage::Format_ARGB32_Premultiplied);
+    half.fill(Qt::transparent);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 10; ++x)
+            half.setPixelColor(x, y, Qt::blue);
+    view->setPicturesOnTop({{QPoint(150, 100), QPixmap::fromImage(half)}});
+    EXPECT_TRUE(shows({155, 120}, Qt::blue));
+    EXPECT_TRUE(shows({175, 120}, Qt::red));
+    step(150, 100);
+    EXPECT_TRUE(shows({155, 120}, Qt::blue)) << "the picture stays above the moving pet";
+    EXPECT_TRUE(shows({165, 120}, Qt::red)) << "and the pet shows through its transparent part";
+    view->setPicturesOnTop({});
+    EXPECT_TRUE(shows({155, 120}, Qt::red));
 }
 
 // The overlay steps aside (for a full-screen window) and comes back: its pictures are shown again,

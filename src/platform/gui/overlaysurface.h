@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
 class QWidget;
 
 // Where a see-through overlay's scene is drawn when the window system allows it: a window of its own
@@ -30,6 +31,9 @@ public:
     // The picture to paint into: the widget's size in device pixels, its device pixel ratio set, all
     // transparent when new. Valid until the next resize() that changes it.
     virtual QImage &image() = 0;
+    // A painter on image(), kept from one paint to the next (beginning one costs more than painting a
+    // step): whoever changes its state restores it.
+    virtual QPainter &painter() = 0;
     // Follows the widget's place and size in its window and its device pixel ratio; true when the image
     // was made anew (all transparent: everything is to be painted again).
     virtual bool follow() = 0;

@@ -19,11 +19,11 @@ bool allZero(const unsigned char *page, size_t size)
 
 // Shared memory (the X server's image segment) is freed by punching a hole; private memory by
 // dropping the page, which comes back zero-filled.
-bool releasePage(unsigned char *page, size_t size)
+bool releasePages(unsigned char *pages, size_t size)
 {
-    if (::madvise(page, size, MADV_REMOVE) == 0)
+    if (::madvise(pages, size, MADV_REMOVE) == 0)
         return true;
-    return ::madvise(page, size, MADV_DONTNEED) == 0;
+    return ::madvise(pages, size, MADV_DONTNEED) == 0;
 }
 
 } // namespace
@@ -45,11 +45,16 @@ size_t BlankPages::release(const QImage &image)
     auto *base = reinterpret_cast<unsigned char *>(first);
     if (::mincore(base, last - first, resident.data()) != 0)
         return 0;
+    // Runs of blank pages go back in one call each: a call per page would cost a system call (and, for
+    // shared memory, a hole punched in the file) for every page of a screen that is mostly blank.
     size_t released = 0;
-    for (size_t i = 0; i < pages; ++i) {
-        unsigned char *page = base + i * pageSize;
-        if ((resident[i] & 1) && allZero(page, pageSize) && releasePage(page, pageSize))
-            released += pageSize;
+    for (size_t i = 0; i < pages;) {
+        size_t run = 0;
+        while (i + run < pages && (resident[i + run] & 1) && allZero(base + (i + run) * pageSize, pageSize))
+            ++run;
+        if (run > 0 && releasePages(base + i * pageSize, run * pageSize))
+            released += run * pageSize;
+        i += run > 0 ? run : 1;
     }
     return released;
 }

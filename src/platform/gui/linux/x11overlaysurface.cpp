@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
@@ -78,8 +79,9 @@ public:
     void add(X11OverlaySurface *surface) { m_surfaces.push_back(surface); }
     void remove(X11OverlaySurface *surface);
     X11OverlaySurface *surfaceIn(xcb_window_t topLevel) const;
-    // Hands the events that arrived to their surfaces, without waiting.
-    void readEvents();
+    // Hands the events that arrived to their surfaces, without waiting; queued: only those already read
+    // from the socket (no system call).
+    void readEvents(bool queued = false);
     void setWatching(bool on);
 
 private:
@@ -104,6 +106,12 @@ public:
     bool start() { return makeWindow() && (follow(), !m_image.isNull()); }
 
     QImage &image() override { return m_image; }
+    QPainter &painter() override
+    {
+        if (!m_painter)
+            m_painter = std::make_unique<QPainter>(&m_image);
+        return *m_painter;
+    }
     bool follow() override;
     bool ready() override;
     void waitUntilReady() override;
@@ -149,6 +157,7 @@ private:
     void *m_memory = MAP_FAILED;
     size_t m_bytes = 0;
     QImage m_image;
+    std::unique_ptr<QPainter> m_painter; // on m_image, ended before it goes
     // Which tiles of the image were ever painted: the rest is still all transparent.
     static constexpr int Tile = 64;
     int m_columns = 0;
@@ -212,9 +221,9 @@ X11OverlaySurface *SideChannel::surfaceIn(xcb_window_t topLevel) const
     return nullptr;
 }
 
-void SideChannel::readEvents()
+void SideChannel::readEvents(bool queued)
 {
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_c)) {
+    while (xcb_generic_event_t *event = queued ? xcb_poll_for_queued_event(m_c) : xcb_poll_for_event(m_c)) {
         // Errors (a window already gone with its parent) need nothing done.
         if ((event->response_type & 0x7f) == XCB_EXPOSE) {
             const auto *expose = reinterpret_cast<const xcb_expose_event_t *>(event);
@@ -329,6 +338,7 @@ bool X11OverlaySurface::makeImage(QSize size)
 
 void X11OverlaySurface::dropImage()
 {
+    m_painter.reset();
     m_image = QImage();
     if (m_segment) {
         xcb_shm_detach(c(), m_segment);
@@ -384,7 +394,8 @@ bool X11OverlaySurface::ready()
             m_pending = false;
         }
     }
-    m_channel->readEvents();
+    // The reply's read took along what came with it; what comes later waits for the next look.
+    m_channel->readEvents(true);
     return !m_pending;
 }
 
