@@ -108,15 +108,25 @@ QRegion scaledOutward(const QRegion &logical, qreal ratio)
     return scaled;
 }
 
+// The connection window's shapes go through (the surface's inside it, else the toolkit's), with the
+// window's id; nullptr where shapes cannot be set. surface: the surface's connection, or nullptr.
+xcb_connection_t *shapeConnection(QWindow *window, xcb_window_t &id, xcb_connection_t *&surface)
+{
+    if (!window || !connection())
+        return nullptr;
+    id = static_cast<xcb_window_t>(window->winId());
+    surface = SurfaceShapes::connectionFor(id);
+    xcb_connection_t *c = surface ? surface : connection();
+    return hasShapeExtension(c) ? c : nullptr;
+}
+
 void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &rects,
               const QRegion &paintedNext = {})
 {
-    if (!window || !connection())
-        return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    xcb_connection_t *surface = SurfaceShapes::connectionFor(id);
-    xcb_connection_t *c = surface ? surface : connection();
-    if (!hasShapeExtension(c))
+    xcb_window_t id = XCB_WINDOW_NONE;
+    xcb_connection_t *surface = nullptr;
+    xcb_connection_t *c = shapeConnection(window, id, surface);
+    if (!c)
         return;
     // The X window counts device pixels. What lies outside the window does nothing, and what lies far
     // outside would wrap around X's 16-bit coordinates onto it: such parts are cut off.
@@ -210,12 +220,10 @@ void setBoundingShape(QWindow *window, const std::vector<QRect> &rects, const QR
 
 void clearShape(QWindow *window, xcb_shape_kind_t kind)
 {
-    if (!window || !connection())
-        return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    xcb_connection_t *surface = SurfaceShapes::connectionFor(id);
-    xcb_connection_t *c = surface ? surface : connection();
-    if (!hasShapeExtension(c))
+    xcb_window_t id = XCB_WINDOW_NONE;
+    xcb_connection_t *surface = nullptr;
+    xcb_connection_t *c = shapeConnection(window, id, surface);
+    if (!c)
         return;
     xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_PIXMAP_NONE);
     xcb_flush(c);

@@ -139,6 +139,8 @@ private:
     void sendShape();
     QRect toLogical(const QRect &device) const;
     void put(const QRect &device);
+    // Sends the request whose reply says the server has read what was put before it (ready()).
+    void askWhenRead();
     void markPainted(const QRect &device);
     bool everPainted(int column, int row) const
     {
@@ -422,13 +424,17 @@ void X11OverlaySurface::present(const QRegion &area)
         put(r);
         sent = true;
     }
-    if (sent) {
-        // Its reply comes once the server has taken every picture sent before it.
-        m_pendingSequence = xcb_get_input_focus(c()).sequence;
-        m_pending = true;
-        m_pendingSent.start();
-    }
+    if (sent)
+        askWhenRead();
     xcb_flush(c());
+}
+
+void X11OverlaySurface::askWhenRead()
+{
+    // Its reply comes once the server has taken every picture sent before it.
+    m_pendingSequence = xcb_get_input_focus(c()).sequence;
+    m_pending = true;
+    m_pendingSent.start();
 }
 
 void X11OverlaySurface::put(const QRect &r)
@@ -477,11 +483,8 @@ void X11OverlaySurface::restore(const QRegion &area)
     }
     if (!fills.empty())
         xcb_poly_fill_rectangle(c(), m_window, m_gc, static_cast<uint32_t>(fills.size()), fills.data());
-    if (sent) {
-        m_pendingSequence = xcb_get_input_focus(c()).sequence;
-        m_pending = true;
-        m_pendingSent.start();
-    }
+    if (sent)
+        askWhenRead();
     xcb_flush(c());
 }
 
