@@ -97,6 +97,19 @@ QRegion repaintRegion(const std::vector<QRect> &dirty, const QRect &bounds)
     return region;
 }
 
+void clearRegion(QPainter &painter, const QRegion &region)
+{
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect &r : region)
+        painter.fillRect(r, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+QRect areaOf(const SceneView::PictureOnTop &picture)
+{
+    return QRect(picture.at, picture.pixmap.deviceIndependentSize().toSize());
+}
+
 } // namespace
 
 SceneView::SceneView(SceneModel &model, QWidget *parent) : QWidget(parent), m_model(model)
@@ -199,7 +212,7 @@ void SceneView::setPicturesOnTop(std::vector<PictureOnTop> pictures)
     std::vector<QRect> changed;
     for (const auto *list : {&m_onTop, &pictures})
         for (const PictureOnTop &p : *list)
-            changed.push_back(QRect(p.at, p.pixmap.deviceIndependentSize().toSize()).translated(m_origin));
+            changed.push_back(areaOf(p).translated(m_origin));
     m_onTop = std::move(pictures);
     if (m_surface)
         for (const QRect &r : changed)
@@ -257,7 +270,7 @@ void SceneView::showRegion(const QRegion &changed)
         for (const QRect &r : m_model.paintedAreas())
             region += r.translated(-m_origin).intersected(rect());
         for (const PictureOnTop &p : m_onTop)
-            region += QRect(p.at, p.pixmap.deviceIndependentSize().toSize()).intersected(rect());
+            region += areaOf(p).intersected(rect());
     }
     m_surfaceNew = false;
     if (!region.isEmpty()) {
@@ -266,16 +279,12 @@ void SceneView::showRegion(const QRegion &changed)
         QPainter &painter = m_surface->painter();
         painter.save();
         painter.setClipRegion(region);
-        if (!fresh) {
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            for (const QRect &r : region)
-                painter.fillRect(r, Qt::transparent);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        }
+        if (!fresh)
+            clearRegion(painter, region);
         paintScene(painter, region.boundingRect());
         painter.resetTransform();
         for (const PictureOnTop &p : m_onTop)
-            if (region.intersects(QRect(p.at, p.pixmap.deviceIndependentSize().toSize())))
+            if (region.intersects(areaOf(p)))
                 painter.drawPixmap(p.at, p.pixmap);
         painter.restore();
         m_surface->present(region);
@@ -384,12 +393,8 @@ void SceneView::paintEvent(QPaintEvent *event)
     const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     const bool cleared = target && target->devType() == QInternal::Image
                          && static_cast<const QImage *>(target)->hasAlphaChannel();
-    if (!cleared) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect &r : event->region())
-            painter.fillRect(r, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
+    if (!cleared)
+        clearRegion(painter, event->region());
     paintScene(painter, event->rect());
 }
 
