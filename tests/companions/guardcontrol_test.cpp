@@ -6,6 +6,7 @@
 #include "companions/guardcontrol.h"
 #include "companions/musicstart.h"
 #include "config/configstore.h"
+#include "config/settingkeys.h"
 #include "core/appcontext.h"
 #include "core/fileproblems.h"
 #include "platform/textcodec.h"
@@ -26,6 +27,9 @@ protected:
         m_context.paths = CompanionTestPaths(m_root.path() / "桌宠 目录");
         m_config.setPath(m_context.paths.configFile);
         m_context.config = &m_config;
+        // As the program writes at every start. The guard then waits for a pet of that name (which never
+        // comes in these tests) instead of leaving at once for want of one: it stays to be seen and ended.
+        m_config.WriteSetting(SettingKeys::ProcessName, "不在运行的桌宠");
         ::setenv("XDG_RUNTIME_DIR", m_root.path().c_str(), 1);
     }
     void TearDown() override
@@ -207,7 +211,11 @@ TEST_F(CompanionsTest, StartMusicPlayer)
     // Another copy of the program runs its player: ours is started all the same.
     const ProcessId theirs = runStandIn(CompanionNames::MusicPlayer, m_root / "另一个桌宠/bin");
     fs::remove(m_context.paths.binDir + "/ran");
-    FileBytes::write(musicExe, "#!/bin/sh\necho ran > \"$(dirname \"$0\")/ran\"\n");
+    // A new file: the copy of /bin/true just started may still be running, and a running program's file
+    // cannot be written over.
+    fs::remove(musicExe);
+    ASSERT_TRUE(FileBytes::write(musicExe, "#!/bin/sh\necho ran > \"$(dirname \"$0\")/ran\"\n"));
+    fs::permissions(musicExe, fs::perms::owner_all);
     result = StartMusicPlayer(m_context, exeDir.string());
     EXPECT_EQ(result.outcome, MusicStartResult::Outcome::Started);
     EXPECT_TRUE(waitFor([&] { return fs::exists(m_context.paths.binDir + "/ran"); }));
