@@ -28,9 +28,9 @@ void BowlWidget::setPicture(Picture picture)
         return;
     }
     m_walking->stop();
-    const QPixmap pixmap(picture == Picture::Full ? QStringLiteral(":/ui/bowl_full.png") : QStringLiteral(":/ui/bowl.png"));
-    setPixmap(pixmap);
-    fitPicture(pixmap.size());
+    m_still = QPixmap(picture == Picture::Full ? QStringLiteral(":/ui/bowl_full.png") : QStringLiteral(":/ui/bowl.png"));
+    setPixmap(m_still);
+    fitPicture(m_still.size());
 }
 
 void BowlWidget::setGround(int groundY)
@@ -48,5 +48,6 @@ QPixmap BowlWidget::currentPixmap() const
 {
     if (m_picture == Picture::Walking)
         return m_walking->currentPixmap();
-    return pixmap();
+    // Asked at every step; the label's own answer is made anew at each call.
+    return m_still;
 }

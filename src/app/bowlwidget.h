@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPixmap>
 
 class QMovie;
 
@@ -27,5 +28,6 @@ private:
 
     Picture m_picture = Picture::Resting;
     QMovie *m_walking = nullptr;
+    QPixmap m_still; // the picture shown while not walking
     int m_ground = 0;
 };

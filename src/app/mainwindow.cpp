@@ -122,7 +122,7 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     connect(m_view, &SceneView::repainted, this, [this](const QRegion &region) {
         updateShapes(region.translated(m_view->pos()));
         // A view that draws itself paints without the toolkit's paint requests.
-        if (m_shaped && m_view->ownPicture() && !m_blankPages.isActive())
+        if (m_shaped && m_view->drawsItself() && !m_blankPages.isActive())
             m_blankPages.start();
     });
     connect(m_ui.get(), &OverlayUi::shapeChanged, this, [this] { updateShapes(); });
@@ -267,10 +267,11 @@ void MainWindow::updateShapes(const QRegion &paintedNext)
     std::vector<QRect> input, bounding, covered;
     std::vector<SceneView::PictureOnTop> onTop;
     m_model->opaqueAreas(InputTile, input, m_composited ? nullptr : &bounding);
-    // Picture boxes count where their picture is; the balloon and the screenshot are solid.
+    // Picture boxes count where their picture is; the balloon and the screenshot are solid. A label
+    // makes its picture anew when asked: the diary's end is asked only while it shows.
     const std::tuple<QWidget *, QPixmap, bool> widgets[] = {
         {m_bowl, m_bowl->currentPixmap(), false},
-        {m_diaryEnd, m_diaryEnd->pixmap(), false},
+        {m_diaryEnd, m_diaryEnd->isVisibleTo(this) ? m_diaryEnd->pixmap() : QPixmap(), false},
         {m_ui->balloon(), QPixmap(), true},
         {m_ui->screenshot(), QPixmap(), true},
         {m_diaryFrame, QPixmap(), true},
@@ -334,8 +335,7 @@ void MainWindow::releaseBlankPages()
     QPaintDevice *device = store ? store->paintDevice() : nullptr;
     if (device && device->devType() == QInternal::Image)
         BlankPages::release(*static_cast<const QImage *>(device));
-    if (const QImage *own = m_view->ownPicture())
-        BlankPages::release(*own);
+    m_view->releaseSpareMemory();
     // The same quiet moment suits the heap: what start-up and the changes since left free goes back.
     HeapMemory::releaseFree();
 }

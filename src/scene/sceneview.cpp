@@ -97,14 +97,6 @@ QRegion repaintRegion(const std::vector<QRect> &dirty, const QRect &bounds)
     return region;
 }
 
-void clearRegion(QPainter &painter, const QRegion &region)
-{
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect &r : region)
-        painter.fillRect(r, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-}
-
 QRect areaOf(const SceneView::PictureOnTop &picture)
 {
     return QRect(picture.at, picture.pixmap.deviceIndependentSize().toSize());
@@ -219,9 +211,10 @@ void SceneView::setPicturesOnTop(std::vector<PictureOnTop> pictures)
             m_model.redrawArea(r.x(), r.y(), r.width(), r.height());
 }
 
-const QImage *SceneView::ownPicture() const
+void SceneView::releaseSpareMemory()
 {
-    return m_surface ? &m_surface->image() : nullptr;
+    if (m_surface)
+        m_surface->releaseSpare();
 }
 
 void SceneView::followSurface()
@@ -251,7 +244,7 @@ void SceneView::showExposed()
         return;
     }
     if (m_surface->ready())
-        m_surface->restore(m_surface->takeExposed());
+        showRegion(QRegion()); // what was lost
 }
 
 void SceneView::showRegion(const QRegion &changed)
@@ -262,37 +255,42 @@ void SceneView::showRegion(const QRegion &changed)
         return;
     }
     QRegion region = changed;
-    const bool fresh = m_surfaceNew;
-    if (fresh) {
-        // A new picture is all transparent: only the objects need painting. What the window showed is
-        // gone, and the window system asks for all of it (restore) anyway.
-        region = QRegion();
-        for (const QRect &r : m_model.paintedAreas())
-            region += r.translated(-m_origin).intersected(rect());
-        for (const PictureOnTop &p : m_onTop)
-            region += areaOf(p).intersected(rect());
-    }
+    // What the window lost (all of it when the surface is new) is painted again where anything is drawn
+    // and filled transparent on the server elsewhere, which costs no pixels sent.
+    QRegion lost = m_surface->takeExposed();
+    if (m_surfaceNew)
+        lost = rect();
     m_surfaceNew = false;
+    if (!lost.isEmpty()) {
+        const QRegion drawn = drawnArea() & lost;
+        m_surface->clear(lost - drawn - region);
+        region += drawn;
+    }
     if (!region.isEmpty()) {
         // The shapes go first: what they uncover is painted right behind them.
         Q_EMIT repainted(region);
-        QPainter &painter = m_surface->painter();
-        painter.save();
-        painter.setClipRegion(region);
-        if (!fresh)
-            clearRegion(painter, region);
-        paintScene(painter, region.boundingRect());
-        painter.resetTransform();
-        for (const PictureOnTop &p : m_onTop)
-            if (region.intersects(areaOf(p)))
-                painter.drawPixmap(p.at, p.pixmap);
-        painter.restore();
-        m_surface->present(region);
+        m_surface->paint(region, [this, &region](QPainter &painter) {
+            painter.save();
+            paintScene(painter, region.boundingRect());
+            painter.restore();
+            for (const PictureOnTop &p : m_onTop)
+                if (region.intersects(areaOf(p)))
+                    painter.drawPixmap(p.at, p.pixmap);
+        });
     }
-    m_surface->restore(m_surface->takeExposed());
     // Under the widgets on top the toolkit shows the scene, from its own back buffer.
     if (const QRegion under = region & m_covered; !under.isEmpty())
         update(under);
+}
+
+QRegion SceneView::drawnArea() const
+{
+    QRegion area;
+    for (const QRect &r : m_model.paintedAreas())
+        area += r.translated(-m_origin).intersected(rect());
+    for (const PictureOnTop &p : m_onTop)
+        area += areaOf(p).intersected(rect());
+    return area;
 }
 
 void SceneView::resizeEvent(QResizeEvent *event)
@@ -393,8 +391,12 @@ void SceneView::paintEvent(QPaintEvent *event)
     const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     const bool cleared = target && target->devType() == QInternal::Image
                          && static_cast<const QImage *>(target)->hasAlphaChannel();
-    if (!cleared)
-        clearRegion(painter, event->region());
+    if (!cleared) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &r : event->region())
+            painter.fillRect(r, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     paintScene(painter, event->rect());
 }
 

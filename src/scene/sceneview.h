@@ -75,8 +75,10 @@ public:
         QPixmap pixmap;
     };
     void setPicturesOnTop(std::vector<PictureOnTop> pictures);
-    // The picture the view draws on the screen when it draws it itself (see OverlaySurface), else null.
-    const QImage *ownPicture() const;
+    // Whether the view draws itself on the screen (see OverlaySurface) rather than through the toolkit.
+    bool drawsItself() const { return m_surface != nullptr; }
+    // Gives back memory its own drawing kept beyond what its last paint needed.
+    void releaseSpareMemory();
 
     // Repaints and steps animations now instead of at the next queued turn (for tests and benchmarks).
     // While the view is hidden its clock stands still: nothing is painted or stepped until it is shown.
@@ -109,6 +111,8 @@ private:
     // or, without a surface, through the toolkit.
     void showRegion(const QRegion &region);
     void paintScene(QPainter &painter, const QRect &rect);
+    // Where the view draws anything: the objects' areas and the pictures on top.
+    QRegion drawnArea() const;
     void showExposed();
     void stepEnded();
     void wakeWithin(int ms);

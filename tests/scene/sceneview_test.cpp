@@ -362,7 +362,7 @@ protected:
 
 TEST_F(SceneViewOnScreenTest, PicturesMoveCleanlyAndWidgetsOnTheWindowStayAboveThem)
 {
-    ASSERT_TRUE(WaitUntilWhileHandlingEvents([this] { return view->ownPicture() != nullptr; }, 3000))
+    ASSERT_TRUE(WaitUntilWhileHandlingEvents([this] { return view->drawsItself(); }, 3000))
         << "the view paints through the toolkit";
     ASSERT_TRUE(shows({110, 120}, Qt::red));
     step(200, 100);
@@ -406,7 +406,7 @@ TEST_F(SceneViewOnScreenTest, PicturesMoveCleanlyAndWidgetsOnTheWindowStayAboveT
 // though nothing in the scene changed meanwhile.
 TEST_F(SceneViewOnScreenTest, PicturesComeBackWhenTheOverlayIsShownAgain)
 {
-    ASSERT_TRUE(WaitUntilWhileHandlingEvents([this] { return view->ownPicture() != nullptr; }, 3000));
+    ASSERT_TRUE(WaitUntilWhileHandlingEvents([this] { return view->drawsItself(); }, 3000));
     ASSERT_TRUE(shows({110, 120}, Qt::red));
     overlay.hide();
     ASSERT_TRUE(WaitUntilWhileHandlingEvents([] { return onScreen({110, 120}) != QColor(Qt::red); }, 3000));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QRegion>
 
 #include <functional>
@@ -10,7 +9,7 @@ class QPainter;
 class QWidget;
 
 // Where a see-through overlay's scene is drawn when the window system allows it: a window of its own
-// inside the overlay's window, covering one widget, filled straight from an image in memory the window
+// inside the overlay's window, covering one widget, filled straight from a buffer in memory the window
 // system shares. Sending a picture costs no round trip: whether the window system has read the last one
 // is asked at the next paint (ready()), and what it reports meanwhile waits for that paint too unless
 // the owner asks to be woken (setWatching). So a step of moving pets costs the program one wake-up.
@@ -28,29 +27,28 @@ public:
     static std::unique_ptr<OverlaySurface> create(QWidget *widget);
     virtual ~OverlaySurface() = default;
 
-    // The picture to paint into: the widget's size in device pixels, its device pixel ratio set, all
-    // transparent when new. Valid until the next resize() that changes it.
-    virtual QImage &image() = 0;
-    // A painter on image(), kept from one paint to the next (beginning one costs more than painting a
-    // step): whoever changes its state restores it.
-    virtual QPainter &painter() = 0;
-    // Follows the widget's place and size in its window and its device pixel ratio; true when the image
-    // was made anew (all transparent: everything is to be painted again).
+    // Paints area (the widget's logical pixels) with paintArea and sends it to the screen. The painter
+    // works in the widget's logical pixels, clipped to area, which is all transparent when it starts.
+    // It paints into a buffer just big enough for area, reused from one paint to the next: a step of
+    // moving pets touches the same few pages of memory each time, not rows all over a screen-sized
+    // picture. Only when ready(); a paint of nothing sends nothing.
+    virtual void paint(const QRegion &area, const std::function<void(QPainter &)> &paintArea) = 0;
+    // Shows area all transparent: filled on the server, nothing is sent.
+    virtual void clear(const QRegion &area) = 0;
+    // Follows the widget's place and size in its window and its device pixel ratio; true when what the
+    // window showed is gone (made anew, resized): everything is to be painted again.
     virtual bool follow() = 0;
-    // Whether the window system has read the picture last sent, so that image() may be painted into.
-    // Reads what it sent meanwhile without waiting.
+    // Whether the window system has read the picture last sent, so that the buffer may be painted into
+    // again. Reads what it sent meanwhile without waiting.
     virtual bool ready() = 0;
     // Waits until ready() would say yes.
     virtual void waitUntilReady() = 0;
-    // Sends these areas of image(), just painted, to the screen.
-    virtual void present(const QRegion &area) = 0;
     // The areas the window system lost since the last call (another window moved away, the overlay was
-    // shown again): to be sent again with restore().
+    // shown again): to be painted again.
     virtual QRegion takeExposed() = 0;
-    // Shows these areas again as image() holds them. What was never painted since the image was made
-    // is known to be transparent and is filled on the server, without reading the shared memory (which
-    // would bring its empty pages into memory).
-    virtual void restore(const QRegion &area) = 0;
+    // Gives back the buffer's memory beyond what the last paint used (a larger paint once, the whole
+    // screen shown again, keeps none of it). Nothing while the window system may still read it.
+    virtual void releaseSpare() = 0;
     // Areas of the widget that other widgets of the window cover: left out of the surface.
     virtual void setCovered(const QRegion &area) = 0;
     // While on, wake() runs as soon as the window system reports something (an exposure), instead of

@@ -103,21 +103,15 @@ public:
     }
     ~X11OverlaySurface() override;
 
-    bool start() { return makeWindow() && (follow(), !m_image.isNull()); }
+    bool start() { return makeWindow() && (follow(), m_memory != MAP_FAILED); }
 
-    QImage &image() override { return m_image; }
-    QPainter &painter() override
-    {
-        if (!m_painter)
-            m_painter = std::make_unique<QPainter>(&m_image);
-        return *m_painter;
-    }
+    void paint(const QRegion &area, const std::function<void(QPainter &)> &paintArea) override;
+    void clear(const QRegion &area) override;
     bool follow() override;
     bool ready() override;
     void waitUntilReady() override;
-    void present(const QRegion &area) override;
     QRegion takeExposed() override;
-    void restore(const QRegion &area) override;
+    void releaseSpare() override;
     void setCovered(const QRegion &area) override;
     void setWatching(bool on) override { m_channel->setWatching(on); }
 
@@ -134,18 +128,12 @@ private:
     xcb_connection_t *c() const { return m_channel->connection(); }
     bool makeWindow();
     void dropWindow();
-    bool makeImage(QSize size);
-    void dropImage();
+    bool makeBuffer(QSize size);
+    void dropBuffer();
     void sendShape();
     QRect toLogical(const QRect &device) const;
-    void put(const QRect &device);
-    // Sends the request whose reply says the server has read what was put before it (ready()).
-    void askWhenRead();
-    void markPainted(const QRect &device);
-    bool everPainted(int column, int row) const
-    {
-        return m_painted[static_cast<size_t>(row * m_columns + column)];
-    }
+    // The window's device pixels of a logical area, within the window.
+    QRegion toDevice(const QRegion &logical) const;
 
     QWidget *m_widget;
     std::shared_ptr<SideChannel> m_channel;
@@ -155,15 +143,14 @@ private:
     xcb_gcontext_t m_gc = 0;
     QRect m_device; // the window's place in its parent, device pixels
     qreal m_ratio = 1.0;
+    // The buffer: room for the whole window, of which a paint uses the start.
     xcb_shm_seg_t m_segment = 0;
     void *m_memory = MAP_FAILED;
     size_t m_bytes = 0;
-    QImage m_image;
-    std::unique_ptr<QPainter> m_painter; // on m_image, ended before it goes
-    // Which tiles of the image were ever painted: the rest is still all transparent.
-    static constexpr int Tile = 64;
-    int m_columns = 0;
-    std::vector<bool> m_painted;
+    size_t m_lastUsed = 0; // bytes, by the last paint
+    size_t m_mostUsed = 0; // bytes, by any paint since the last release
+    QImage m_buffer;                     // the last paint's box, on m_memory
+    std::unique_ptr<QPainter> m_painter; // on m_buffer, ended before it goes
     bool m_pending = false; // a reply tells when the server has read the last picture
     unsigned int m_pendingSequence = 0;
     QElapsedTimer m_pendingSent;
@@ -254,7 +241,7 @@ X11OverlaySurface::~X11OverlaySurface()
 {
     m_channel->remove(this);
     dropWindow();
-    dropImage();
+    dropBuffer();
     xcb_flush(c());
 }
 
@@ -303,13 +290,12 @@ void X11OverlaySurface::dropWindow()
     m_pending = false;
 }
 
-bool X11OverlaySurface::makeImage(QSize size)
+bool X11OverlaySurface::makeBuffer(QSize size)
 {
-    dropImage();
+    dropBuffer();
     if (size.isEmpty())
         return false;
-    const size_t stride = static_cast<size_t>(size.width()) * 4;
-    const size_t bytes = stride * static_cast<size_t>(size.height());
+    const size_t bytes = static_cast<size_t>(size.width()) * 4 * static_cast<size_t>(size.height());
     const int fd = ::memfd_create("deskpet-overlay", MFD_CLOEXEC);
     if (fd < 0)
         return false;
@@ -330,18 +316,14 @@ bool X11OverlaySurface::makeImage(QSize size)
     m_segment = segment;
     m_memory = memory;
     m_bytes = bytes;
-    m_image = QImage(static_cast<uchar *>(memory), size.width(), size.height(), static_cast<qsizetype>(stride),
-                     QImage::Format_ARGB32_Premultiplied);
-    m_image.setDevicePixelRatio(m_ratio);
-    m_columns = (size.width() + Tile - 1) / Tile;
-    m_painted.assign(static_cast<size_t>(m_columns * ((size.height() + Tile - 1) / Tile)), false);
+    m_lastUsed = m_mostUsed = 0;
     return true;
 }
 
-void X11OverlaySurface::dropImage()
+void X11OverlaySurface::dropBuffer()
 {
     m_painter.reset();
-    m_image = QImage();
+    m_buffer = QImage();
     if (m_segment) {
         xcb_shm_detach(c(), m_segment);
         m_segment = 0;
@@ -363,7 +345,7 @@ bool X11OverlaySurface::follow()
     }
     const qreal ratio = m_widget->devicePixelRatioF();
     const QRect device = DevicePixels::scaledOutward(QRect(m_widget->mapTo(top, QPoint()), m_widget->size()), ratio);
-    const bool remake = ratio != m_ratio || device.size() != m_image.size();
+    const bool remake = ratio != m_ratio || device.size() != m_device.size() || m_memory == MAP_FAILED;
     m_ratio = ratio;
     if (device != m_device && !device.isEmpty()) {
         const uint32_t values[] = {static_cast<uint32_t>(device.x()), static_cast<uint32_t>(device.y()),
@@ -377,8 +359,8 @@ bool X11OverlaySurface::follow()
     }
     if (!remake)
         return false;
-    waitUntilReady(); // the server may still be reading the old picture
-    makeImage(device.size());
+    waitUntilReady(); // the server may still be reading the old buffer
+    makeBuffer(device.size());
     return true;
 }
 
@@ -411,81 +393,82 @@ void X11OverlaySurface::waitUntilReady()
     m_pending = false;
 }
 
-void X11OverlaySurface::present(const QRegion &area)
+QRegion X11OverlaySurface::toDevice(const QRegion &logical) const
 {
-    if (m_window == XCB_WINDOW_NONE || m_image.isNull() || area.isEmpty())
-        return;
-    bool sent = false;
-    for (const QRect &logical : area) {
-        const QRect r = DevicePixels::scaledOutward(logical, m_ratio).intersected(m_image.rect());
-        if (r.isEmpty())
-            continue;
-        markPainted(r);
-        put(r);
-        sent = true;
-    }
-    if (sent)
-        askWhenRead();
-    xcb_flush(c());
+    const QRect window(QPoint(), m_device.size());
+    QRegion device;
+    for (const QRect &r : logical)
+        device += DevicePixels::scaledOutward(r, m_ratio).intersected(window);
+    return device;
 }
 
-void X11OverlaySurface::askWhenRead()
+void X11OverlaySurface::paint(const QRegion &area, const std::function<void(QPainter &)> &paintArea)
 {
+    if (m_window == XCB_WINDOW_NONE || m_memory == MAP_FAILED)
+        return;
+    const QRegion device = toDevice(area);
+    if (device.isEmpty())
+        return;
+    // The buffer holds the area's bounding box, rows one after the other from its start. A box the size
+    // of the last one (a pet moving on) keeps its painter: beginning one costs more than a step's paint.
+    const QRect box = device.boundingRect();
+    if (box.size() != m_buffer.size() || m_buffer.devicePixelRatio() != m_ratio) {
+        m_painter.reset();
+        m_buffer = QImage(static_cast<uchar *>(m_memory), box.width(), box.height(),
+                          static_cast<qsizetype>(box.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+        m_buffer.setDevicePixelRatio(m_ratio);
+        m_painter = std::make_unique<QPainter>(&m_buffer);
+    }
+    QPainter &painter = *m_painter;
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect &r : device)
+        painter.fillRect(toLogical(r.translated(-box.topLeft())), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.translate(-QPointF(box.topLeft()) / m_ratio);
+    painter.setClipRegion(area);
+    paintArea(painter);
+    painter.restore();
+    for (const QRect &r : device)
+        xcb_shm_put_image(c(), m_window, m_gc, static_cast<uint16_t>(box.width()), static_cast<uint16_t>(box.height()),
+                          static_cast<uint16_t>(r.x() - box.x()), static_cast<uint16_t>(r.y() - box.y()),
+                          static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height()),
+                          static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                          0, m_segment, 0);
     // Its reply comes once the server has taken every picture sent before it.
     m_pendingSequence = xcb_get_input_focus(c()).sequence;
     m_pending = true;
     m_pendingSent.start();
-}
-
-void X11OverlaySurface::put(const QRect &r)
-{
-    xcb_shm_put_image(c(), m_window, m_gc, static_cast<uint16_t>(m_image.width()), static_cast<uint16_t>(m_image.height()),
-                      static_cast<uint16_t>(r.x()), static_cast<uint16_t>(r.y()), static_cast<uint16_t>(r.width()),
-                      static_cast<uint16_t>(r.height()), static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
-                      m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, 0);
-}
-
-void X11OverlaySurface::markPainted(const QRect &r)
-{
-    for (int row = r.top() / Tile; row <= r.bottom() / Tile; ++row)
-        for (int column = r.left() / Tile; column <= r.right() / Tile; ++column)
-            m_painted[static_cast<size_t>(row * m_columns + column)] = true;
-}
-
-void X11OverlaySurface::restore(const QRegion &area)
-{
-    if (m_window == XCB_WINDOW_NONE || m_image.isNull() || area.isEmpty())
-        return;
-    // Per row of tiles, runs of tiles alike: the painted ones sent from the image, the others filled.
-    bool sent = false;
-    std::vector<xcb_rectangle_t> fills;
-    for (const QRect &logical : area) {
-        const QRect r = DevicePixels::scaledOutward(logical, m_ratio).intersected(m_image.rect());
-        if (r.isEmpty())
-            continue;
-        for (int row = r.top() / Tile; row <= r.bottom() / Tile; ++row) {
-            for (int column = r.left() / Tile; column <= r.right() / Tile;) {
-                const bool painted = everPainted(column, row);
-                int end = column + 1;
-                while (end <= r.right() / Tile && everPainted(end, row) == painted)
-                    ++end;
-                const QRect run = r.intersected(QRect(column * Tile, row * Tile, (end - column) * Tile, Tile));
-                if (painted) {
-                    put(run);
-                    sent = true;
-                } else {
-                    fills.push_back({static_cast<int16_t>(run.x()), static_cast<int16_t>(run.y()),
-                                     static_cast<uint16_t>(run.width()), static_cast<uint16_t>(run.height())});
-                }
-                column = end;
-            }
-        }
-    }
-    if (!fills.empty())
-        xcb_poly_fill_rectangle(c(), m_window, m_gc, static_cast<uint32_t>(fills.size()), fills.data());
-    if (sent)
-        askWhenRead();
     xcb_flush(c());
+    m_lastUsed = static_cast<size_t>(box.width()) * 4 * static_cast<size_t>(box.height());
+    m_mostUsed = std::max(m_mostUsed, m_lastUsed);
+}
+
+void X11OverlaySurface::clear(const QRegion &area)
+{
+    if (m_window == XCB_WINDOW_NONE)
+        return;
+    std::vector<xcb_rectangle_t> fills;
+    for (const QRect &r : toDevice(area))
+        fills.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), static_cast<uint16_t>(r.width()),
+                         static_cast<uint16_t>(r.height())});
+    if (fills.empty())
+        return;
+    xcb_poly_fill_rectangle(c(), m_window, m_gc, static_cast<uint32_t>(fills.size()), fills.data());
+    xcb_flush(c());
+}
+
+void X11OverlaySurface::releaseSpare()
+{
+    if (m_memory == MAP_FAILED || m_pending || m_mostUsed <= m_lastUsed)
+        return;
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t keep = (m_lastUsed + page - 1) / page * page;
+    const size_t end = std::min((m_mostUsed + page - 1) / page * page, m_bytes / page * page);
+    // Punched out of the shared file: the pages go back to the system, for the server's mapping too.
+    if (end > keep)
+        ::madvise(static_cast<char *>(m_memory) + keep, end - keep, MADV_REMOVE);
+    m_mostUsed = m_lastUsed;
 }
 
 void X11OverlaySurface::exposed(const xcb_expose_event_t &event)
