@@ -84,7 +84,8 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     auto *diaryEnd = new PictureBox(this);
     m_diaryEnd = diaryEnd;
     m_diaryEnd->setObjectName(QStringLiteral("图片框_日记_结束"));
-    m_diaryEnd->setPixmap(QPixmap(QStringLiteral(":/ui/diary_end.png")));
+    m_diaryEndPicture = QPixmap(QStringLiteral(":/ui/diary_end.png"));
+    m_diaryEnd->setPixmap(m_diaryEndPicture);
     m_diaryEnd->resize(64, 64);
     m_bowl->hide(); // both appear on the ground once the creation handler has placed them
     m_diaryEnd->hide();
@@ -267,11 +268,11 @@ void MainWindow::updateShapes(const QRegion &paintedNext)
     std::vector<QRect> input, bounding, covered;
     std::vector<SceneView::PictureOnTop> onTop;
     m_model->opaqueAreas(InputTile, input, m_composited ? nullptr : &bounding);
-    // Picture boxes count where their picture is; the balloon and the screenshot are solid. A label
-    // makes its picture anew when asked: the diary's end is asked only while it shows.
+    // Picture boxes count where their picture is; the balloon and the screenshot are solid. (A label
+    // makes its picture anew each time it is asked for it: the pictures are kept here.)
     const std::tuple<QWidget *, QPixmap, bool> widgets[] = {
         {m_bowl, m_bowl->currentPixmap(), false},
-        {m_diaryEnd, m_diaryEnd->isVisibleTo(this) ? m_diaryEnd->pixmap() : QPixmap(), false},
+        {m_diaryEnd, m_diaryEndPicture, false},
         {m_ui->balloon(), QPixmap(), true},
         {m_ui->screenshot(), QPixmap(), true},
         {m_diaryFrame, QPixmap(), true},

@@ -5,6 +5,7 @@
 #include "platform/gui/filedropreceiver.h"
 
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
@@ -142,6 +143,7 @@ private:
     SceneView *m_view = nullptr;
     BowlWidget *m_bowl = nullptr;
     QLabel *m_diaryEnd = nullptr;
+    QPixmap m_diaryEndPicture; // the one it shows
     DiaryState m_diary;
     DiaryFrame *m_diaryFrame = nullptr;
     ClockWidget *m_clockWidget = nullptr;

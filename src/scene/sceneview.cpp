@@ -231,8 +231,13 @@ void SceneView::followSurface()
             m_surfaceNew = true;
         }
     }
-    if (m_surface && m_surface->follow())
-        m_surfaceNew = true;
+    const WId topLevel = window()->internalWinId();
+    if (m_surface && (m_surfaceMoved || topLevel != m_surfaceWindow)) {
+        m_surfaceMoved = false;
+        m_surfaceWindow = topLevel;
+        if (m_surface->follow())
+            m_surfaceNew = true;
+    }
 }
 
 void SceneView::showExposed()
@@ -266,6 +271,16 @@ void SceneView::showRegion(const QRegion &changed)
         m_surface->clear(lost - drawn - region);
         region += drawn;
     }
+    // A region that nearly fills its bounding box (a pet a step further on) is painted as the box: one
+    // picture sent instead of several, and painting clipped to one rectangle is quicker.
+    if (region.rectCount() > 1) {
+        const QRect box = region.boundingRect();
+        qint64 area = 0;
+        for (const QRect &r : region)
+            area += qint64(r.width()) * r.height();
+        if (area * 4 >= qint64(box.width()) * box.height() * 3)
+            region = box;
+    }
     if (!region.isEmpty()) {
         // The shapes go first: what they uncover is painted right behind them.
         Q_EMIT repainted(region);
@@ -291,6 +306,24 @@ QRegion SceneView::drawnArea() const
     for (const PictureOnTop &p : m_onTop)
         area += areaOf(p).intersected(rect());
     return area;
+}
+
+bool SceneView::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        m_surfaceMoved = true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void SceneView::resizeEvent(QResizeEvent *event)

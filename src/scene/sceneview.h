@@ -95,6 +95,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -138,6 +139,10 @@ private:
     std::unique_ptr<OverlaySurface> m_surface;
     bool m_surfaceTried = false;
     bool m_surfaceNew = false; // all of it is to be painted
+    // Moved, resized or on another screen since the surface last followed: its place and device pixel
+    // ratio are asked only then, not at every paint.
+    bool m_surfaceMoved = true;
+    WId m_surfaceWindow = 0; // the top-level window it followed into
     bool m_inFlush = false;
     QRegion m_covered;
     std::vector<PictureOnTop> m_onTop;

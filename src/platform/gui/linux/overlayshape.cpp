@@ -108,6 +108,19 @@ QRegion scaledOutward(const QRegion &logical, qreal ratio)
     return scaled;
 }
 
+// YX-banded when each rectangle lies right of the one before in the same band (same top and height) or
+// in a band wholly below it; else unsorted.
+uint8_t ordering(const std::vector<xcb_rectangle_t> &rects)
+{
+    for (size_t i = 1; i < rects.size(); ++i) {
+        const xcb_rectangle_t &a = rects[i - 1], &b = rects[i];
+        const bool sameBand = b.y == a.y && b.height == a.height;
+        if (sameBand ? b.x < a.x + a.width : b.y < a.y + a.height)
+            return XCB_CLIP_ORDERING_UNSORTED;
+    }
+    return XCB_CLIP_ORDERING_YX_BANDED;
+}
+
 // The connection window's shapes go through (the surface's inside it, else the toolkit's), with the
 // window's id; nullptr where shapes cannot be set. surface: the surface's connection, or nullptr.
 xcb_connection_t *shapeConnection(QWindow *window, xcb_window_t &id, xcb_connection_t *&surface)
@@ -141,9 +154,10 @@ void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &
         xrects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), static_cast<uint16_t>(r.width()),
                           static_cast<uint16_t>(r.height())});
     }
-    // Unsorted: putting hundreds of pictures' rectangles in bands here cost more than the server saves.
-    const xcb_void_cookie_t sent = xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id,
-                                                        0, 0, static_cast<uint32_t>(xrects.size()), xrects.data());
+    // Putting hundreds of pictures' rectangles in bands here cost more than the server saves; but when
+    // they come in bands already (one picture's mask), saying so spares the server sorting them.
+    const xcb_void_cookie_t sent = xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, ordering(xrects), id, 0, 0,
+                                                        static_cast<uint32_t>(xrects.size()), xrects.data());
     if (surface) {
         // The surface covers the window: the exposures go to it, and the picture follows on the same
         // connection, which the surface holds back while the server is behind.
