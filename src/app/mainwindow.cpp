@@ -45,6 +45,8 @@ namespace {
 constexpr int InputTile = 16;
 constexpr int CompositorCheckMs = 2000;
 constexpr int BlankPagesMs = 10000;
+// Pets that change actions together (a crowd) are gathered into one look at the heap.
+constexpr int DroppedPicturesMs = 500;
 
 // The opaque part of a widget's picture as rectangles in the window, for the bounding shape. The mask
 // of a picture is made once: the shape is updated on every repaint, the pictures rarely change.
@@ -125,6 +127,13 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
         // A view that draws itself paints without the toolkit's paint requests.
         if (m_shaped && m_view->drawsItself() && !m_blankPages.isActive())
             m_blankPages.start();
+        // A pet on to another action lets its last picture go: hundreds of KB of frames, free in the
+        // middle of the heap, given back within a moment rather than at the next round.
+        if (const size_t dropped = m_model->droppedPictureCount(); dropped != m_droppedPictureCount) {
+            m_droppedPictureCount = dropped;
+            if (!m_droppedPictures.isActive())
+                m_droppedPictures.start();
+        }
     });
     connect(m_ui.get(), &OverlayUi::shapeChanged, this, [this] { updateShapes(); });
     connect(m_diaryFrame, &DiaryFrame::visibilityChanged, this, [this] { updateShapes(); });
@@ -146,6 +155,9 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     m_blankPages.setInterval(BlankPagesMs);
     m_blankPages.setSingleShot(true);
     connect(&m_blankPages, &QTimer::timeout, this, &MainWindow::releaseBlankPages);
+    m_droppedPictures.setInterval(DroppedPicturesMs);
+    m_droppedPictures.setSingleShot(true);
+    connect(&m_droppedPictures, &QTimer::timeout, this, [] { HeapMemory::releaseFree(); });
 
     creationHandler();
 }
@@ -306,7 +318,7 @@ void MainWindow::updateShapes(const QRegion &paintedNext)
     // Without a compositing manager the window takes clicks only inside its bounding shape anyway (X
     // intersects the two), so the input shape is left open instead of being sent again every step.
     if (m_composited && input != m_inputShape) {
-        OverlayShape::setInputShape(window, input);
+        OverlayShape::setInputShape(window, input, paintedNext);
         m_inputShape = std::move(input);
     }
     if (!m_composited && bounding != m_boundingShape) {

@@ -168,6 +168,8 @@ private:
     bool m_composited = true;
     QTimer m_compositorCheck;
     QTimer m_blankPages; // gives back the empty part of the back buffer, once after paints
+    QTimer m_droppedPictures; // gives back the heap soon after a pet's picture was let go
+    size_t m_droppedPictureCount = 0;
     std::vector<QRect> m_inputShape, m_boundingShape;
     std::vector<QRect> m_covered; // by the widgets, the last told to the scene view
     std::map<qint64, std::vector<QRect>> m_pictureMasks; // opaque rectangles by QPixmap::cacheKey

@@ -82,7 +82,7 @@ void MonitorOverlay::updateShape(const QRegion &paintedNext)
     if (shape == m_shape)
         return;
     if (m_composited)
-        OverlayShape::setInputShape(window, shape);
+        OverlayShape::setInputShape(window, shape, paintedNext);
     else
         OverlayShape::setBoundingShape(window, shape, paintedNext);
     m_shape = std::move(shape);

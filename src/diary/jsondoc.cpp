@@ -329,7 +329,11 @@ bool allUtf8(const Value &root)
 } // namespace
 
 struct JsonDoc::Impl {
-    Document document;
+    // The documents are small (a diary, settings) and one is kept for the program's life: the pool grows
+    // in small chunks instead of starting with rapidjson's 64 KB.
+    static constexpr size_t ChunkBytes = 4096;
+    Document::AllocatorType allocator{ChunkBytes};
+    Document document{&allocator};
 };
 
 JsonDoc::JsonDoc() = default;

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QImageReader>
 
 #include <cstdint>
@@ -101,15 +102,15 @@ QSize DeclaredPictureSize(std::string_view bytes)
 
 std::shared_ptr<const Picture> PictureCache::get(std::string_view bytes)
 {
-    const size_t hash = std::hash<std::string_view>{}(bytes);
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), QCryptographicHash::Sha256);
     std::lock_guard lock(m_mutex);
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        if (m_hashes[i] == hash && m_entries[i].bytes == bytes)
-            return m_entries[i].picture;
+    for (const Entry &entry : m_entries)
+        if (entry.digest == digest)
+            return entry.picture;
     forgetUnusedLocked();
     auto picture = DecodePicture(bytes);
-    m_entries.push_back({std::string(bytes), picture});
-    m_hashes.push_back(hash);
+    m_entries.push_back({digest, picture});
     return picture;
 }
 
@@ -121,12 +122,13 @@ void PictureCache::forgetUnused()
 
 void PictureCache::forgetUnusedLocked()
 {
-    for (size_t i = m_entries.size(); i-- > 0;) {
-        if (m_entries[i].picture.use_count() == 1) {
-            m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
-            m_hashes.erase(m_hashes.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+    m_dropped += std::erase_if(m_entries, [](const Entry &entry) { return entry.picture.use_count() == 1; });
+}
+
+size_t PictureCache::droppedCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_dropped;
 }
 
 size_t PictureCache::size() const

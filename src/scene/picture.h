@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 
@@ -47,15 +48,19 @@ public:
     void forgetUnused();
     // Number of distinct pictures held (for tests and the benchmark).
     size_t size() const;
+    // How many pictures were dropped so far: their frames' memory is free.
+    size_t droppedCount() const;
 
 private:
     void forgetUnusedLocked();
 
+    // Known by the bytes' SHA-256 rather than a copy of them: the copies (a GIF each, tens of KB)
+    // would stay for as long as their pictures.
     struct Entry {
-        std::string bytes;
+        QByteArray digest;
         std::shared_ptr<const Picture> picture;
     };
     mutable std::mutex m_mutex;
-    std::vector<Entry> m_entries; // few entries; a linear scan on size + hash is enough
-    std::vector<size_t> m_hashes;
+    std::vector<Entry> m_entries; // few entries; a linear scan is enough
+    size_t m_dropped = 0;
 };

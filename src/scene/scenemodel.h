@@ -88,6 +88,8 @@ public:
     int flip(int id) const;
     int layer(int id) const;
     size_t pictureCount() const { return m_pictures.size(); }
+    // Grows each time a picture no object shows any more is let go.
+    size_t droppedPictureCount() const { return m_pictures.droppedCount(); }
 
 private:
     struct Object;

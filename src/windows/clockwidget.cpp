@@ -3,8 +3,15 @@
 #include "clock/weather.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
+
+constexpr QColor FaceColour(0xee, 0xf6, 0xff);
+constexpr QColor FrameColour(0x7a, 0x9c, 0xc6);
+constexpr int FrameWidth = 2;
+constexpr qreal FrameRadius = 8;
 
 struct LabelSpec {
     const char *name;
@@ -36,8 +43,13 @@ ClockWidget::ClockWidget(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("小工具_报时框"));
     resize(384, 155);
+    // The face is filled and framed here rather than by a style sheet: the widget is shown all the time
+    // (parked off screen), and a style sheet's rules for it and every label cost more memory than the
+    // widget's pictures.
+    QPalette face = palette();
+    face.setColor(QPalette::Window, FaceColour);
+    setPalette(face);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#小工具_报时框 { background: #eef6ff; border: 2px solid #7a9cc6; border-radius: 8px; }"));
     for (const LabelSpec &spec : Labels) {
         auto *l = new QLabel(*spec.text ? tr(spec.text) : QString(), this);
         l->setObjectName(QString::fromUtf8(spec.name));
@@ -58,6 +70,18 @@ ClockWidget::ClockWidget(QWidget *parent) : QFrame(parent)
     m_parkTimer.setSingleShot(true);
     m_parkTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_parkTimer, &QTimer::timeout, this, &ClockWidget::park);
+}
+
+void ClockWidget::paintEvent(QPaintEvent *)
+{
+    // The frame is the band between the outer rounded edge and the inner one.
+    QPainterPath outer, inner;
+    outer.addRoundedRect(QRectF(rect()), FrameRadius, FrameRadius);
+    inner.addRoundedRect(QRectF(rect()).adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth),
+                         FrameRadius - FrameWidth, FrameRadius - FrameWidth);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outer.subtracted(inner), FrameColour);
 }
 
 QLabel *ClockWidget::label(const char *name) const

@@ -27,6 +27,9 @@ Q_SIGNALS:
     // Moved on or off the screen: the window's clickable area changes.
     void moved();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QTimer m_parkTimer;
 };

@@ -137,8 +137,10 @@ TEST_F(SceneModelTest, PicturesNoObjectShowsAreForgotten)
     model.setPicture(a, png);
     shapes();
     EXPECT_EQ(model.pictureCount(), 2u); // b still shows the first
+    EXPECT_EQ(model.droppedPictureCount(), 0u);
     model.setPicture(b, png);
     EXPECT_EQ(model.pictureCount(), 1u);
+    EXPECT_EQ(model.droppedPictureCount(), 1u) << "the first, which no object shows any more";
     model.setPicture(a, red); // decoded again, and shown as before
     EXPECT_EQ(model.frameCount(a), 3);
     EXPECT_EQ(render().pixelColor(5, 5), QColor(Qt::red));

@@ -402,6 +402,34 @@ TEST_F(SceneViewOnScreenTest, PicturesMoveCleanlyAndWidgetsOnTheWindowStayAboveT
     EXPECT_TRUE(shows({155, 120}, Qt::red));
 }
 
+// Pictures go out faster than the window system is asked whether it has read them, each from a place
+// of its own in the buffer. A pet whose picture changes size at every quick step ends whole where the
+// last step put it, and the places it passed keep nothing.
+TEST_F(SceneViewOnScreenTest, QuickStepsWithPicturesOfChangingSizesLeaveNoTrace)
+{
+    ASSERT_TRUE(WaitUntilWhileHandlingEvents([this] { return view->drawsItself(); }, 3000));
+    const std::string small = TestImages::encode(TestImages::canvas({20, 20}, {0, 0, 20, 20}, Qt::blue), "PNG");
+    const std::string large = TestImages::encode(TestImages::canvas({60, 40}, {0, 0, 60, 40}, Qt::red), "PNG");
+    for (int i = 0; i < 12; ++i) {
+        std::thread([&] {
+            model.setPicture(pet, i % 2 ? small : large);
+            model.beginStep();
+            model.move(pet, 20 + 25 * i, 100 + (i % 3) * 30);
+            model.endStep();
+        }).join();
+        const QPoint centre = QPoint(20 + 25 * i, 100 + (i % 3) * 30) + (i % 2 ? QPoint(10, 10) : QPoint(30, 20));
+        EXPECT_TRUE(shows(centre, i % 2 ? QColor(Qt::blue) : QColor(Qt::red))) << "step " << i;
+    }
+    // The last step: the small picture at (295, 160).
+    EXPECT_TRUE(shows({300, 165}, Qt::blue));
+    EXPECT_TRUE(shows({314, 179}, Qt::blue));
+    // Places of earlier steps, the first one's and those right before the last.
+    for (const QPoint p : {QPoint(30, 110), QPoint(180, 110), QPoint(320, 150), QPoint(290, 140)}) {
+        EXPECT_NE(onScreen(p), QColor(Qt::red)) << p.x() << "," << p.y();
+        EXPECT_NE(onScreen(p), QColor(Qt::blue)) << p.x() << "," << p.y();
+    }
+}
+
 // The overlay steps aside (for a full-screen window) and comes back: its pictures are shown again,
 // though nothing in the scene changed meanwhile.
 TEST_F(SceneViewOnScreenTest, PicturesComeBackWhenTheOverlayIsShownAgain)

@@ -18,7 +18,9 @@ bool isSupported();
 // ARGB window shows black wherever it is drawn, so it needs a bounding shape from its pictures.
 bool compositingActive();
 // Clicks inside rects reach the window; everywhere else they go to the windows below. No rects: none.
-void setInputShape(QWindow *window, const std::vector<QRect> &rects);
+// With paintedNext (what the window paints right after this call), the shape is sent with that paint;
+// without, at once.
+void setInputShape(QWindow *window, const std::vector<QRect> &rects, const QRegion &paintedNext = {});
 // The window is drawn only inside rects (no rects: nowhere). paintedNext is what the window paints right
 // after this call (logical pixels): what the new shape uncovers there is not painted a second time on
 // the window system's request, and the shape is sent with that paint (without one, at once).

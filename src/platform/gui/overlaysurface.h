@@ -29,17 +29,18 @@ public:
 
     // Paints area (the widget's logical pixels) with paintArea and sends it to the screen. The painter
     // works in the widget's logical pixels, clipped to area, which is all transparent when it starts.
-    // It paints into a buffer just big enough for area, reused from one paint to the next: a step of
-    // moving pets touches the same few pages of memory each time, not rows all over a screen-sized
-    // picture. Only when ready(); a paint of nothing sends nothing.
+    // It paints into a part of a buffer just big enough for area; a few such parts take turns, so a paint
+    // need not wait for the window system to read the one before: a step of moving pets touches the
+    // same few pages of memory each time, not rows all over a screen-sized picture. Only when ready(); a
+    // paint of nothing sends nothing (but sends what was asked before it, as a shape).
     virtual void paint(const QRegion &area, const std::function<void(QPainter &)> &paintArea) = 0;
     // Shows area all transparent: filled on the server, nothing is sent.
     virtual void clear(const QRegion &area) = 0;
     // Follows the widget's place and size in its window and its device pixel ratio; true when what the
     // window showed is gone (made anew, resized): everything is to be painted again.
     virtual bool follow() = 0;
-    // Whether the window system has read the picture last sent, so that the buffer may be painted into
-    // again. Reads what it sent meanwhile without waiting.
+    // Whether the buffer has room for the next paint beside the pictures the window system may not have
+    // read yet. Reads what it sent meanwhile without waiting.
     virtual bool ready() = 0;
     // Waits until ready() would say yes.
     virtual void waitUntilReady() = 0;

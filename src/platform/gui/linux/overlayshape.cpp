@@ -209,22 +209,27 @@ bool compositingActive()
     xcb_connection_t *c = connection();
     if (!c)
         return true; // other window systems blend translucent windows themselves
-    const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber());
-    xcb_intern_atom_reply_t *atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
-    if (!atom)
-        return false;
+    // Asked every few seconds: the name's atom is looked up once, which leaves one round trip a check.
+    static xcb_atom_t selection = XCB_ATOM_NONE;
+    if (selection == XCB_ATOM_NONE) {
+        const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber());
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
+        if (!atom)
+            return false;
+        selection = atom->atom;
+        std::free(atom);
+    }
     xcb_get_selection_owner_reply_t *owner =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
     const bool owned = owner && owner->owner != XCB_NONE;
     std::free(owner);
-    std::free(atom);
     return owned;
 }
 
-void setInputShape(QWindow *window, const std::vector<QRect> &rects)
+void setInputShape(QWindow *window, const std::vector<QRect> &rects, const QRegion &paintedNext)
 {
-    setShape(window, XCB_SHAPE_SK_INPUT, rects);
+    setShape(window, XCB_SHAPE_SK_INPUT, rects, paintedNext);
 }
 
 void setBoundingShape(QWindow *window, const std::vector<QRect> &rects, const QRegion &paintedNext)

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <sys/mman.h>
@@ -28,6 +29,12 @@ namespace {
 
 // A reply never takes this long unless something is wrong; painting is not held back for ever.
 constexpr qint64 ReplyGiveUpMs = 1000;
+// Pictures sent and not yet known to be read, each in a place of its own in the buffer. The server reads
+// one long before the next step, but asking costs a round trip and a read of the socket: with three
+// places the question goes with every third picture, and its answer covers the two before it too.
+constexpr size_t PlacesInFlight = 3;
+// Places start on a cache line.
+constexpr size_t PlaceAlign = 64;
 
 class X11OverlaySurface;
 
@@ -131,6 +138,11 @@ private:
     bool makeBuffer(QSize size);
     void dropBuffer();
     void sendShape();
+    void askWhenRead(); // puts a request behind the newest picture
+    void forgetInFlight();
+    // Where in the buffer a picture of bytes can go without touching one in flight.
+    size_t placeFor(size_t bytes);
+    QPainter &painterAt(size_t begin, QSize size);
     QRect toLogical(const QRect &device) const;
     // The window's device pixels of a logical area, within the window.
     QRegion toDevice(const QRegion &logical) const;
@@ -147,13 +159,25 @@ private:
     xcb_shm_seg_t m_segment = 0;
     void *m_memory = MAP_FAILED;
     size_t m_bytes = 0;
-    size_t m_lastUsed = 0; // bytes, by the last paint
-    size_t m_mostUsed = 0; // bytes, by any paint since the last release
-    QImage m_buffer;                     // the last paint's box, on m_memory
-    std::unique_ptr<QPainter> m_painter; // on m_buffer, ended before it goes
-    bool m_pending = false; // a reply tells when the server has read the last picture
-    unsigned int m_pendingSequence = 0;
-    QElapsedTimer m_pendingSent;
+    size_t m_mostUsed = 0; // end in bytes of any paint since the last release
+    // A picture sent from [begin, end) of the buffer. Oldest first; the newest may carry a request
+    // (sequence, 0 for none) whose reply tells that the server has read all of them.
+    struct InFlight {
+        size_t begin, end;
+        unsigned int sequence;
+        QElapsedTimer sent;
+    };
+    std::vector<InFlight> m_inFlight;
+    std::vector<size_t> m_recentEnds; // of the last paints' places, newest last
+    // A painter on each place lately painted with the box size it had there: a pet moving on paints the
+    // same boxes at the same places, and beginning a painter costs more than a step's paint. Ended
+    // before the buffer goes.
+    struct Place {
+        size_t begin;
+        QImage image;
+        std::unique_ptr<QPainter> painter;
+    };
+    std::vector<std::unique_ptr<Place>> m_places; // the painters hold on to their images' addresses
     QRegion m_exposed; // device pixels
     // A bounding shape of the parent and what was painted right after it: the exposures it caused there
     // are already covered.
@@ -287,7 +311,7 @@ void X11OverlaySurface::dropWindow()
     xcb_free_gc(c(), m_gc);
     xcb_destroy_window(c(), m_window);
     m_window = XCB_WINDOW_NONE;
-    m_pending = false;
+    forgetInFlight();
 }
 
 bool X11OverlaySurface::makeBuffer(QSize size)
@@ -316,14 +340,14 @@ bool X11OverlaySurface::makeBuffer(QSize size)
     m_segment = segment;
     m_memory = memory;
     m_bytes = bytes;
-    m_lastUsed = m_mostUsed = 0;
+    m_mostUsed = 0;
+    m_recentEnds.clear();
     return true;
 }
 
 void X11OverlaySurface::dropBuffer()
 {
-    m_painter.reset();
-    m_buffer = QImage();
+    m_places.clear();
     if (m_segment) {
         xcb_shm_detach(c(), m_segment);
         m_segment = 0;
@@ -366,31 +390,75 @@ bool X11OverlaySurface::follow()
 
 bool X11OverlaySurface::ready()
 {
-    if (m_pending) {
+    // Only once every place is taken is the server asked: an answer not read yet costs a read of the
+    // socket.
+    if (m_inFlight.size() >= PlacesInFlight) {
+        askWhenRead();
+        const InFlight &newest = m_inFlight.back();
         void *reply = nullptr;
         xcb_generic_error_t *error = nullptr;
-        if (xcb_poll_for_reply(c(), m_pendingSequence, &reply, &error)) {
+        if (xcb_poll_for_reply(c(), newest.sequence, &reply, &error)) {
             std::free(reply);
             std::free(error);
-            m_pending = false;
-        } else if (m_pendingSent.elapsed() > ReplyGiveUpMs || m_channel->broken()) {
-            xcb_discard_reply(c(), m_pendingSequence);
-            m_pending = false;
+            m_inFlight.clear();
+        } else if (newest.sent.elapsed() > ReplyGiveUpMs || m_channel->broken()) {
+            forgetInFlight();
         }
     }
     // The reply's read took along what came with it; what comes later waits for the next look.
     m_channel->readEvents(true);
-    return !m_pending;
+    return m_inFlight.size() < PlacesInFlight;
 }
 
 void X11OverlaySurface::waitUntilReady()
 {
-    if (!m_pending)
+    if (m_inFlight.empty())
         return;
+    askWhenRead();
     xcb_generic_error_t *error = nullptr;
-    std::free(xcb_wait_for_reply(c(), m_pendingSequence, &error));
+    std::free(xcb_wait_for_reply(c(), m_inFlight.back().sequence, &error));
     std::free(error);
-    m_pending = false;
+    m_inFlight.clear();
+}
+
+void X11OverlaySurface::askWhenRead()
+{
+    InFlight &newest = m_inFlight.back();
+    if (newest.sequence)
+        return;
+    // The server answers in order: the reply comes once it has taken every picture sent before.
+    newest.sequence = xcb_get_input_focus(c()).sequence;
+    newest.sent.start();
+    xcb_flush(c());
+}
+
+void X11OverlaySurface::forgetInFlight()
+{
+    for (const InFlight &sent : m_inFlight)
+        if (sent.sequence)
+            xcb_discard_reply(c(), sent.sequence);
+    m_inFlight.clear();
+}
+
+size_t X11OverlaySurface::placeFor(size_t bytes)
+{
+    // The lowest place free of the pictures in flight: the start, or right behind one of them.
+    const auto freeAt = [this, bytes](size_t begin) {
+        if (begin + bytes > m_bytes)
+            return false;
+        return std::none_of(m_inFlight.begin(), m_inFlight.end(), [&](const InFlight &sent) {
+            return begin < sent.end && sent.begin < begin + bytes;
+        });
+    };
+    std::vector<size_t> candidates{0};
+    for (const InFlight &sent : m_inFlight)
+        candidates.push_back((sent.end + PlaceAlign - 1) / PlaceAlign * PlaceAlign);
+    std::sort(candidates.begin(), candidates.end());
+    for (size_t begin : candidates)
+        if (freeAt(begin))
+            return begin;
+    waitUntilReady(); // a paint nearly the buffer's size
+    return 0;
 }
 
 QRegion X11OverlaySurface::toDevice(const QRegion &logical) const
@@ -404,22 +472,17 @@ QRegion X11OverlaySurface::toDevice(const QRegion &logical) const
 
 void X11OverlaySurface::paint(const QRegion &area, const std::function<void(QPainter &)> &paintArea)
 {
-    if (m_window == XCB_WINDOW_NONE || m_memory == MAP_FAILED)
+    // Shapes sent just before wait for this paint's flush: without a picture they go at once.
+    const QRegion device = m_window == XCB_WINDOW_NONE || m_memory == MAP_FAILED ? QRegion() : toDevice(area);
+    if (device.isEmpty()) {
+        xcb_flush(c());
         return;
-    const QRegion device = toDevice(area);
-    if (device.isEmpty())
-        return;
-    // The buffer holds the area's bounding box, rows one after the other from its start. A box the size
-    // of the last one (a pet moving on) keeps its painter: beginning one costs more than a step's paint.
-    const QRect box = device.boundingRect();
-    if (box.size() != m_buffer.size() || m_buffer.devicePixelRatio() != m_ratio) {
-        m_painter.reset();
-        m_buffer = QImage(static_cast<uchar *>(m_memory), box.width(), box.height(),
-                          static_cast<qsizetype>(box.width()) * 4, QImage::Format_ARGB32_Premultiplied);
-        m_buffer.setDevicePixelRatio(m_ratio);
-        m_painter = std::make_unique<QPainter>(&m_buffer);
     }
-    QPainter &painter = *m_painter;
+    // The buffer holds the area's bounding box, rows one after the other from a place of its own.
+    const QRect box = device.boundingRect();
+    const size_t bytes = static_cast<size_t>(box.width()) * 4 * static_cast<size_t>(box.height());
+    const size_t begin = placeFor(bytes);
+    QPainter &painter = painterAt(begin, box.size());
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect &r : device)
@@ -434,14 +497,36 @@ void X11OverlaySurface::paint(const QRegion &area, const std::function<void(QPai
                           static_cast<uint16_t>(r.x() - box.x()), static_cast<uint16_t>(r.y() - box.y()),
                           static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height()),
                           static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                          0, m_segment, 0);
-    // Its reply comes once the server has taken every picture sent before it.
-    m_pendingSequence = xcb_get_input_focus(c()).sequence;
-    m_pending = true;
-    m_pendingSent.start();
-    xcb_flush(c());
-    m_lastUsed = static_cast<size_t>(box.width()) * 4 * static_cast<size_t>(box.height());
-    m_mostUsed = std::max(m_mostUsed, m_lastUsed);
+                          0, m_segment, static_cast<uint32_t>(begin));
+    m_inFlight.push_back({begin, begin + bytes, 0, {}});
+    if (m_inFlight.size() >= PlacesInFlight)
+        askWhenRead(); // which sends it all
+    else
+        xcb_flush(c());
+    m_recentEnds.push_back(begin + bytes);
+    if (m_recentEnds.size() > PlacesInFlight)
+        m_recentEnds.erase(m_recentEnds.begin());
+    m_mostUsed = std::max(m_mostUsed, begin + bytes);
+}
+
+QPainter &X11OverlaySurface::painterAt(size_t begin, QSize size)
+{
+    for (const auto &place : m_places)
+        if (place->begin == begin && place->image.size() == size && place->image.devicePixelRatio() == m_ratio)
+            return *place->painter;
+    m_places.erase(std::remove_if(m_places.begin(), m_places.end(),
+                                  [begin](const auto &place) { return place->begin == begin; }),
+                   m_places.end());
+    if (m_places.size() >= PlacesInFlight)
+        m_places.erase(m_places.begin());
+    auto place = std::make_unique<Place>();
+    place->begin = begin;
+    place->image = QImage(static_cast<uchar *>(m_memory) + begin, size.width(), size.height(),
+                          static_cast<qsizetype>(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+    place->image.setDevicePixelRatio(m_ratio);
+    place->painter = std::make_unique<QPainter>(&place->image);
+    m_places.push_back(std::move(place));
+    return *m_places.back()->painter;
 }
 
 void X11OverlaySurface::clear(const QRegion &area)
@@ -460,15 +545,18 @@ void X11OverlaySurface::clear(const QRegion &area)
 
 void X11OverlaySurface::releaseSpare()
 {
-    if (m_memory == MAP_FAILED || m_pending || m_mostUsed <= m_lastUsed)
+    // The places of the last paints stay (the pictures in flight are among them); the rest of what a
+    // larger paint once took goes back.
+    const size_t inUse = m_recentEnds.empty() ? 0 : *std::max_element(m_recentEnds.begin(), m_recentEnds.end());
+    if (m_memory == MAP_FAILED || m_mostUsed <= inUse)
         return;
     const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    const size_t keep = (m_lastUsed + page - 1) / page * page;
+    const size_t keep = (inUse + page - 1) / page * page;
     const size_t end = std::min((m_mostUsed + page - 1) / page * page, m_bytes / page * page);
     // Punched out of the shared file: the pages go back to the system, for the server's mapping too.
     if (end > keep)
         ::madvise(static_cast<char *>(m_memory) + keep, end - keep, MADV_REMOVE);
-    m_mostUsed = m_lastUsed;
+    m_mostUsed = inUse;
 }
 
 void X11OverlaySurface::exposed(const xcb_expose_event_t &event)
