@@ -85,11 +85,12 @@ void MainWindow::creationHandler()
 
     const StartValues start = ReadStartValues(config, height, taskbarThickness());
     m_context.sizeSlider = start.sizeSlider;
-    m_panel->setSizeSlider(start.sizeSlider, QString::fromStdString(start.sizeText));
+    m_panelStart.sizeSlider = start.sizeSlider;
+    m_panelStart.sizeText = QString::fromStdString(start.sizeText);
     step("pet size");
 
     m_context.screen.horizonY = height - start.horizonOffset;
-    m_panel->setHorizonText(QString::fromStdString(start.horizonText));
+    m_panelStart.horizonText = QString::fromStdString(start.horizonText);
     step("ground line");
 
     if (start.firstRun)
@@ -135,7 +136,7 @@ void MainWindow::applySwitches()
     // Each switch that is on also ticks its box on the settings panel.
     auto on = [this, &config](const char *key) {
         const bool ticked = ConfigStore::isOn(config.ReadSetting(key));
-        m_panel->setSwitchTicked(key, ticked);
+        m_panelStart.switches.emplace_back(key, ticked);
         return ticked;
     };
     if (on(SettingKeys::AlwaysOnTop)) {

@@ -82,6 +82,7 @@ public:
     ClockWidget *clockWidget() const { return m_clockWidget; }
     ClockTimer *clockTimer() const { return m_clockTimer.get(); }
     DiaryState &diary() { return m_diary; }
+    // The settings panel once it was first opened, else nullptr.
     SettingsPanel *settingsPanel() const { return m_panel; }
     // The customisation window while it is open, else nullptr.
     CustomiseWindow *customiseWindow() const;
@@ -123,6 +124,8 @@ private:
     void finishCreation();
     void step(const char *name) { m_steps.emplace_back(name); }
     void loadSettingsPanel();
+    // The settings panel, made the first time it is asked for with the values the start found.
+    SettingsPanel *panel();
     void applySwitches();
     void placeOnGround();
     // paintedNext: what the overlay paints right after (logical pixels of this window).
@@ -150,6 +153,12 @@ private:
     std::unique_ptr<ClockTimer> m_clockTimer;
     std::unique_ptr<OverlayUi> m_ui;
     SettingsPanel *m_panel = nullptr;
+    // What the start sets on the panel, kept for when it is made.
+    struct PanelStart {
+        int sizeSlider = 0;
+        QString sizeText, horizonText;
+        std::vector<std::pair<std::string, bool>> switches;
+    } m_panelStart;
     QPointer<CustomiseWindow> m_customise;
     QPointer<HelpWindow> m_help;
     std::unique_ptr<TrayIcon> m_tray;

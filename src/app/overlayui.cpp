@@ -245,6 +245,8 @@ void OverlayUi::hideScreenshot()
 void OverlayUi::showSettingsPanel(int petIndex)
 {
     post([this, petIndex] {
+        if (!m_panel && m_makePanel)
+            m_makePanel();
         if (m_panel)
             m_panel->ShowSettingsPanel(petIndex);
     });

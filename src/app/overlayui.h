@@ -52,8 +52,10 @@ public:
     void hideScreenshot() override;
 
     // The settings panel whose read-outs, diary picture and opening these calls drive (window thread,
-    // once, before the first call that uses it).
+    // once); it takes the read-outs as they are now.
     void setSettingsPanel(SettingsPanel *panel);
+    // Makes the panel the first time it is to be shown (and calls setSettingsPanel); window thread.
+    void setSettingsPanelMaker(std::function<SettingsPanel *()> make) { m_makePanel = std::move(make); }
     void showSettingsPanel(int petIndex) override;
 
     // Window thread: the bowl moved or changed picture; refreshes the values the getters return.
@@ -87,6 +89,7 @@ private:
     std::atomic<DiaryPicture> m_diaryPicture{DiaryPicture::Plain};
     DiaryFrame *m_diaryFrame = nullptr;
     SettingsPanel *m_panel = nullptr;
+    std::function<SettingsPanel *()> m_makePanel;
     std::atomic<bool> m_diaryShown{false};
     mutable std::mutex m_textMutex;
     std::string m_satietyText, m_moodText;

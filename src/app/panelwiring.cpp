@@ -17,26 +17,16 @@
 
 void MainWindow::loadSettingsPanel()
 {
-    m_panel = new SettingsPanel(m_context, this);
-    m_ui->setSettingsPanel(m_panel);
-    connect(m_panel, &SettingsPanel::alwaysOnTopChanged, this,
-            [this](bool onTop) {
-                DesktopServices::setAlwaysOnTop(windowHandle(), onTop);
-                m_monitors->setAlwaysOnTop(onTop);
-            });
-    connect(m_panel, &SettingsPanel::cloneRequested, this, [this] { CreatePet(m_context); });
-    connect(m_panel, &SettingsPanel::removeClonesRequested, this, [this] { RemoveClones(m_context); });
-    connect(m_panel, &SettingsPanel::diaryRequested, this, &MainWindow::OpenDiary);
-    connect(m_panel, &SettingsPanel::customiseRequested, this, &MainWindow::openCustomiseWindow);
-    connect(m_panel, &SettingsPanel::exitRequested, this, [this] { ExitProgramFromPanel(m_context); });
-    ConnectPanelCompanions(*m_panel, m_context);
+    // Made when it is first opened: until then its pages, pictures and controls take no memory. The
+    // start's values wait for it in m_panelStart.
+    m_ui->setSettingsPanelMaker([this] { return panel(); });
 
     if (!m_options.trayIcon)
         return;
     m_tray = std::make_unique<TrayIcon>();
     connect(m_tray.get(), &TrayIcon::panelRequested, this, [this] {
         if (m_context.pets.count() >= 1)
-            m_panel->ShowSettingsPanel(1);
+            panel()->ShowSettingsPanel(1);
     });
     // Clones need the image set and the main pet: only once the creation handler is done.
     connect(m_tray.get(), &TrayIcon::cloneRequested, this, [this] {
@@ -55,6 +45,30 @@ void MainWindow::loadSettingsPanel()
     connect(m_tray.get(), &TrayIcon::fullScreenHideToggled, m_monitors.get(), &MonitorOverlays::setFullScreenHide);
     m_tray->setAllScreensChecked(m_monitors->enabled());
     connect(m_tray.get(), &TrayIcon::allScreensToggled, m_monitors.get(), &MonitorOverlays::setEnabled);
+}
+
+SettingsPanel *MainWindow::panel()
+{
+    if (m_panel)
+        return m_panel;
+    m_panel = new SettingsPanel(m_context, this);
+    m_panel->setSizeSlider(m_panelStart.sizeSlider, m_panelStart.sizeText);
+    m_panel->setHorizonText(m_panelStart.horizonText);
+    for (const auto &[key, ticked] : m_panelStart.switches)
+        m_panel->setSwitchTicked(key, ticked);
+    m_ui->setSettingsPanel(m_panel);
+    connect(m_panel, &SettingsPanel::alwaysOnTopChanged, this,
+            [this](bool onTop) {
+                DesktopServices::setAlwaysOnTop(windowHandle(), onTop);
+                m_monitors->setAlwaysOnTop(onTop);
+            });
+    connect(m_panel, &SettingsPanel::cloneRequested, this, [this] { CreatePet(m_context); });
+    connect(m_panel, &SettingsPanel::removeClonesRequested, this, [this] { RemoveClones(m_context); });
+    connect(m_panel, &SettingsPanel::diaryRequested, this, &MainWindow::OpenDiary);
+    connect(m_panel, &SettingsPanel::customiseRequested, this, &MainWindow::openCustomiseWindow);
+    connect(m_panel, &SettingsPanel::exitRequested, this, [this] { ExitProgramFromPanel(m_context); });
+    ConnectPanelCompanions(*m_panel, m_context);
+    return m_panel;
 }
 
 CustomiseWindow *MainWindow::customiseWindow() const

@@ -16,6 +16,7 @@
 #include "core/scene.h"
 #include "scene/scenemodel.h"
 #include "windows/helpwindow.h"
+#include "windows/settingspanel.h"
 #include "../scene/scenesupport/testimages.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QSlider>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QTemporaryDir>
@@ -237,6 +239,14 @@ TEST_F(MainWindowTest, StoredValuesAreKeptAndNoTutorialAfterTheFirstStart)
     EXPECT_EQ(context->sizeSlider.load(), 15);
     EXPECT_EQ(context->pets.at(1).scale.load(), 1500);
     EXPECT_EQ(window.bowl()->geometry().bottom() + 1, height - 40);
+
+    // The panel is made when it is first opened, and shows what the start found.
+    EXPECT_EQ(window.settingsPanel(), nullptr);
+    window.overlayUi()->showSettingsPanel(1);
+    ASSERT_TRUE(waitUntil([&] { return window.settingsPanel() != nullptr; }));
+    const SettingsPanel &panel = *window.settingsPanel();
+    EXPECT_EQ(panel.findChild<QSlider *>(QStringLiteral("工具_人物大小"))->value(), 15);
+    EXPECT_EQ(panel.findChild<QLabel *>(QStringLiteral("人物属性_饥饿值_文字"))->text(), QStringLiteral("77%"));
 }
 
 TEST_F(MainWindowTest, AStoredSizeOutsideTheSliderIsPulledOntoIt)
