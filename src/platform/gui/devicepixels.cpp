@@ -10,6 +10,9 @@ QRect scaledOutward(const QRect &rect, qreal ratio)
 {
     if (rect.isEmpty())
         return {};
+    // Most screens: nothing to scale. Shapes convert every rectangle of every picture at every step.
+    if (ratio == 1.0)
+        return rect;
     const int left = static_cast<int>(std::floor(rect.left() * ratio));
     const int top = static_cast<int>(std::floor(rect.top() * ratio));
     const int right = static_cast<int>(std::ceil((rect.left() + rect.width()) * ratio));

@@ -148,7 +148,9 @@ void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &
     std::vector<xcb_rectangle_t> xrects;
     xrects.reserve(rects.size());
     for (const QRect &logical : rects) {
-        const QRect r = DevicePixels::scaledOutward(logical, ratio).intersected(inside);
+        QRect r = DevicePixels::scaledOutward(logical, ratio);
+        if (r.left() < 0 || r.top() < 0 || r.right() >= INT16_MAX || r.bottom() >= INT16_MAX)
+            r = r.intersected(inside);
         if (r.isEmpty())
             continue;
         xrects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), static_cast<uint16_t>(r.width()),
