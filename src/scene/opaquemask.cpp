@@ -2,7 +2,6 @@
 
 #include <QImage>
 
-#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -52,7 +51,7 @@ OpaqueMask MakeOpaqueMask(const QImage &image, int tileSize)
 {
     const int width = image.width(), height = image.height();
     // Each pixel's alpha is read once, row by row.
-    std::vector<char> opaque(static_cast<size_t>(width) * static_cast<size_t>(std::max(height, 0)), 0);
+    std::vector<char> opaque(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         char *out = opaque.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
