@@ -146,7 +146,7 @@ MainWindow::MainWindow(AppContext &context, MainWindowOptions options, QWidget *
     if (m_composited)
         OverlayShape::setInputShape(windowHandle(), {});
     else
-        OverlayShape::setBoundingShape(windowHandle(), {}); // which also bounds where it takes clicks
+        OverlayShape::setBoundingShape(windowHandle(), {}, {}); // which also bounds where it takes clicks
     // Without a compositing manager every picture comes with a new shape; when the X server falls behind
     // with them, pictures are shown less often instead of piling up.
     m_view->setPaintGate([this] { return m_composited || OverlayShape::serverCaughtUp(); });
@@ -278,8 +278,9 @@ void MainWindow::updateShapes(const QRegion &paintedNext)
     if (!m_shaped || !window)
         return;
     std::vector<QRect> input, bounding, covered;
+    std::vector<std::size_t> boundingEnds; // each picture's, so the next shape is compared by picture
     std::vector<SceneView::PictureOnTop> onTop;
-    m_model->opaqueAreas(InputTile, input, m_composited ? nullptr : &bounding);
+    m_model->opaqueAreas(InputTile, input, m_composited ? nullptr : &bounding, &boundingEnds);
     // Picture boxes count where their picture is; the balloon and the screenshot are solid. (A label
     // makes its picture anew each time it is asked for it: the pictures are kept here.)
     const std::tuple<QWidget *, QPixmap, bool> widgets[] = {
@@ -294,12 +295,15 @@ void MainWindow::updateShapes(const QRegion &paintedNext)
         // Shown on the overlay, whether or not the overlay itself shows yet: the shape made before the
         // window first appears must hold the bowl, as no pet may paint to make another (a custom
         // character without pictures).
-        if (!widget->isVisibleTo(this) || widget->geometry().isEmpty())
+        if (!widget->isVisibleTo(this) || widget->geometry().isEmpty()) {
+            boundingEnds.push_back(bounding.size());
             continue;
+        }
         // The whole box takes clicks and drops, even where its picture is transparent or missing.
         input.push_back(widget->geometry());
         if (!m_composited && (solid || !pixmap.isNull()))
             addOpaqueArea(widget, pixmap, bounding, m_pictureMasks);
+        boundingEnds.push_back(bounding.size());
         // Where the scene view draws itself, the widgets stay on top: pictures are drawn by it over the
         // pets, boxes are left out of it.
         if (solid)
@@ -322,8 +326,9 @@ void MainWindow::updateShapes(const QRegion &paintedNext)
         m_inputShape = std::move(input);
     }
     if (!m_composited && bounding != m_boundingShape) {
-        OverlayShape::setBoundingShape(window, bounding, paintedNext);
+        OverlayShape::setBoundingShape(window, m_boundingShape, bounding, paintedNext, m_boundingEnds, boundingEnds);
         m_boundingShape = std::move(bounding);
+        m_boundingEnds = std::move(boundingEnds);
     }
 }
 
@@ -334,6 +339,7 @@ void MainWindow::checkCompositing()
         return;
     m_composited = composited;
     m_boundingShape = m_inputShape = {QRect(-1, -1, 1, 1)}; // never a real shape: the next update sends one
+    m_boundingEnds.clear();
     if (composited)
         OverlayShape::clearBoundingShape(windowHandle());
     else

@@ -180,6 +180,7 @@ private:
     QTimer m_droppedPictures; // gives back the heap soon after a pet's picture was let go
     size_t m_droppedPictureCount = 0;
     std::vector<QRect> m_inputShape, m_boundingShape;
+    std::vector<std::size_t> m_boundingEnds; // where each picture's rectangles end in m_boundingShape
     std::vector<QRect> m_covered; // by the widgets, the last told to the scene view
     std::map<qint64, std::vector<QRect>> m_pictureMasks; // opaque rectangles by QPixmap::cacheKey
 };

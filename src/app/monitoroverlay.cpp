@@ -32,7 +32,7 @@ MonitorOverlay::MonitorOverlay(SceneModel &model, QScreen *screen, QPoint origin
     if (m_composited)
         OverlayShape::setInputShape(windowHandle(), {});
     else
-        OverlayShape::setBoundingShape(windowHandle(), {});
+        OverlayShape::setBoundingShape(windowHandle(), {}, {});
     connect(m_view, &SceneView::repainted, this, [this](const QRegion &region) { updateShape(region); });
     connect(&m_watch, &FullScreenWatch::changed, this, [this](bool fullScreen) { apply(m_rule.setFullScreen(fullScreen)); });
     m_watch.watch(area);
@@ -84,6 +84,6 @@ void MonitorOverlay::updateShape(const QRegion &paintedNext)
     if (m_composited)
         OverlayShape::setInputShape(window, shape, paintedNext);
     else
-        OverlayShape::setBoundingShape(window, shape, paintedNext);
+        OverlayShape::setBoundingShape(window, m_shape, shape, paintedNext);
     m_shape = std::move(shape);
 }

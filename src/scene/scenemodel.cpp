@@ -488,21 +488,22 @@ void SceneModel::dropMasksOfUnshownPictures() const
     std::erase_if(m_masks, [&shown](const auto &entry) { return !shown.contains(entry.first.picture.get()); });
 }
 
-void SceneModel::opaqueAreas(int tileSize, std::vector<QRect> &tiles, std::vector<QRect> *bounding) const
+void SceneModel::opaqueAreas(int tileSize, std::vector<QRect> &tiles, std::vector<QRect> *bounding,
+                             std::vector<std::size_t> *boundingEnds) const
 {
     std::lock_guard lock(m_mutex);
     for (const auto &[id, object] : m_objects) {
-        if (!object->visible || !object->picture)
-            continue;
-        const QRect drawn = drawnRect(*object);
-        if (drawn.isEmpty())
-            continue;
-        const OpaqueMask &m = mask(*object, tileSize);
-        for (const QRect &r : m.tiles)
-            tiles.push_back(r.translated(drawn.topLeft()));
-        if (bounding)
-            for (const QRect &r : m.exact)
-                bounding->push_back(r.translated(drawn.topLeft()));
+        const QRect drawn = object->visible && object->picture ? drawnRect(*object) : QRect();
+        if (!drawn.isEmpty()) {
+            const OpaqueMask &m = mask(*object, tileSize);
+            for (const QRect &r : m.tiles)
+                tiles.push_back(r.translated(drawn.topLeft()));
+            if (bounding)
+                for (const QRect &r : m.exact)
+                    bounding->push_back(r.translated(drawn.topLeft()));
+        }
+        if (bounding && boundingEnds)
+            boundingEnds->push_back(bounding->size());
     }
 }
 

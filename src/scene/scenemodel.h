@@ -75,7 +75,10 @@ public:
 
     // Opaque areas of the visible objects: coarse tiles of tileSize (for input) and, when bounding is
     // given, the exact opaque pixels as rectangles (for a bounding shape). Masks are cached per frame.
-    void opaqueAreas(int tileSize, std::vector<QRect> &tiles, std::vector<QRect> *bounding) const;
+    // With boundingEnds, where each object's rectangles end in bounding, for every object (hidden ones
+    // too: the same objects come in the same order each time).
+    void opaqueAreas(int tileSize, std::vector<QRect> &tiles, std::vector<QRect> *bounding,
+                     std::vector<std::size_t> *boundingEnds = nullptr) const;
     // The area each visible object paints (as a change marks it dirty).
     std::vector<QRect> paintedAreas() const;
 

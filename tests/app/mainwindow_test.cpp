@@ -438,6 +438,74 @@ TEST_F(MainWindowTest, WithoutCompositorThePetIsWholeAfterItMovesAndAfterAWindow
     EXPECT_TRUE(waitUntil([&] { return discShown(QPoint(pet.x + 45, pet.y + 45)); })) << "and it comes back";
 }
 
+// A crowd moving at once changes the shape in two requests (what moved leaves it, then comes back at
+// its new places): every moving pet shows whole at its new place and nothing of it at the old one,
+// and the pet that stays is whole throughout.
+TEST_F(MainWindowTest, WithoutCompositorACrowdMovingAtOnceShowsWholeAndLeavesNothingBehind)
+{
+    ASSERT_FALSE(OverlayShape::compositingActive()) << "another compositing manager is running";
+    notFirstStart();
+    useDiscCharacter(true);
+    MainWindowOptions o = options();
+    o.clones = 11;
+    MainWindow window(*context, o);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(waitUntil([&] { return context->pets.count() == 12; }));
+    settle(300);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const auto isRed = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90; };
+    const auto discShown = [&](const QImage &shot, QPoint centre) {
+        for (const QPoint d : {QPoint(0, 0), QPoint(30, 0), QPoint(-30, 0), QPoint(0, 30), QPoint(0, -30),
+                               QPoint(20, 20), QPoint(-20, -20), QPoint(20, -20), QPoint(-20, 20)})
+            if (!isRed(shot.pixel(centre + d)))
+                return false;
+        return true;
+    };
+    const auto moveAll = [&](const std::function<QPoint(int)> &place) {
+        context->scene->beginStep();
+        for (int i = 1; i <= 12; ++i) {
+            Pet &pet = context->pets.at(i);
+            const QPoint to = place(i);
+            context->scene->move(pet.objectId, to.x(), to.y());
+            pet.x = to.x();
+            pet.y = to.y();
+        }
+        context->scene->endStep();
+    };
+    // Pet 1 sits apart; the others stand in a row, 100 pixels apart.
+    const QPoint still(900, 700);
+    const auto rowAt = [&](QPoint origin) {
+        return [&still, origin](int i) { return i == 1 ? still : origin + QPoint(100 * (i - 2), 0); };
+    };
+    moveAll(rowAt({100, 200}));
+    const QPoint centre(45, 45);
+    const auto allShown = [&](const std::function<QPoint(int)> &place) {
+        const QImage shot = screen->grabWindow(0).toImage();
+        for (int i = 1; i <= 12; ++i)
+            if (!discShown(shot, place(i) + centre))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil([&] { return allShown(rowAt({100, 200})); }));
+
+    QPoint origin(100, 200);
+    for (const QPoint by : {QPoint(3, 2), QPoint(0, 2), QPoint(-40, 25), QPoint(6, -37)}) {
+        const QPoint from = origin;
+        origin += by;
+        moveAll(rowAt(origin));
+        EXPECT_TRUE(waitUntil([&] { return allShown(rowAt(origin)); })) << "moved by " << by.x() << "," << by.y();
+        settle(100);
+        const QImage shot = screen->grabWindow(0).toImage();
+        EXPECT_TRUE(discShown(shot, still + centre)) << "the pet that stays";
+        // The edge each disc moved away from shows the desktop again.
+        for (int i = 2; i <= 12; ++i) {
+            const QPoint left = rowAt(from)(i) + centre - by * 33 / std::max(std::abs(by.x()), std::abs(by.y()));
+            EXPECT_FALSE(isRed(shot.pixel(left))) << "pet " << i << " moved by " << by.x() << "," << by.y();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, ClicksPassThroughEmptyAreasWithCompositor)
 {
     QProcess compositor;

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QRegion>
 
+#include <cstddef>
 #include <vector>
 
 class QWindow;
@@ -21,10 +22,14 @@ bool compositingActive();
 // With paintedNext (what the window paints right after this call), the shape is sent with that paint;
 // without, at once.
 void setInputShape(QWindow *window, const std::vector<QRect> &rects, const QRegion &paintedNext = {});
-// The window is drawn only inside rects (no rects: nowhere). paintedNext is what the window paints right
-// after this call (logical pixels): what the new shape uncovers there is not painted a second time on
-// the window system's request, and the shape is sent with that paint (without one, at once).
-void setBoundingShape(QWindow *window, const std::vector<QRect> &rects, const QRegion &paintedNext = {});
+// The window is drawn only inside rects (no rects: nowhere), in place of before (the rectangles of the
+// shape set last, none at first). paintedNext is what the window paints right after this call (logical
+// pixels): when it holds all that the new shape uncovers, that is not painted a second time on the
+// window system's request; the shape is sent with that paint (without one, at once). beforeEnds and
+// ends, where given, tell where each picture's rectangles end in before and in rects (see ShapeChange).
+void setBoundingShape(QWindow *window, const std::vector<QRect> &before, const std::vector<QRect> &rects,
+                      const QRegion &paintedNext = {}, const std::vector<std::size_t> &beforeEnds = {},
+                      const std::vector<std::size_t> &ends = {});
 // The window is drawn everywhere again.
 void clearBoundingShape(QWindow *window);
 // The window takes clicks everywhere again (within its bounding shape, where it has one).

@@ -15,7 +15,9 @@
 #include <string>
 
 #include "platform/gui/devicepixels.h"
+#include "platform/gui/linux/shapesinflight.h"
 #include "platform/gui/linux/surfaceshapes.h"
+#include "platform/gui/shapechange.h"
 
 namespace {
 
@@ -49,11 +51,13 @@ PendingSync pendingSync;
 constexpr qint64 SyncGiveUpMs = 1000;
 
 // A bounding shape that grows makes the X server expose what it uncovers, and the toolkit answers an
-// exposure by sending that part of its back buffer again. When the window paints the uncovered part
-// right after the shape anyway (a pet that moved), that second copy is wasted work for both sides at
+// exposure by sending that part of its back buffer again. When the window paints all that the shape
+// uncovers right after it anyway (pets that moved), that second copy is wasted work for both sides at
 // every step: such exposures are dropped. They are told apart by the sequence number of the shape
-// request they answer and by lying wholly inside what is painted next; every other exposure (another
-// window moved away, a shape with no paint behind it) reaches the toolkit as before.
+// request they answer (the paint follows in the same write); every other exposure (another window
+// moved away, a shape that uncovers more than is painted next) reaches the toolkit as before. Which
+// part of the window an exposure names does not tell: past a few rectangles the server names their
+// bounding box.
 // One per shaped window, as its child, so it goes with the window.
 class ShapeExposures : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -65,48 +69,33 @@ public:
         return filter ? *filter : *new ShapeExposures(window);
     }
 
-    void expect(xcb_window_t window, unsigned int sequence, const QRegion &devicePixels)
+    void expect(xcb_window_t window, unsigned int sequence, bool covered)
     {
+        if (window != m_window)
+            m_shapes = {};
         m_window = window;
-        m_sequence = static_cast<uint16_t>(sequence);
-        m_covered = devicePixels;
-        m_passedInSeries = false;
+        m_shapes.sent(sequence, covered);
     }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
-        if (m_covered.isEmpty() || eventType != "xcb_generic_event_t")
+        if (eventType != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
         if ((event->response_type & 0x7f) != XCB_EXPOSE)
             return false;
         const auto *expose = reinterpret_cast<const xcb_expose_event_t *>(event);
-        if (expose->window != m_window)
-            return false;
-        // The toolkit gathers a series of exposures up to the one with count 0: once one of the series
-        // has reached it, the rest must too, or what it gathered would wait for the next series.
-        const bool drop = !m_passedInSeries && expose->sequence == m_sequence &&
-                          m_covered.contains(QRect(expose->x, expose->y, expose->width, expose->height));
-        m_passedInSeries = !drop && expose->count > 0;
-        return drop;
+        // A whole series of exposures (up to the one with count 0) comes from one request: all of it
+        // is dropped or none, so the toolkit never waits for the end of a series it did not see.
+        return expose->window == m_window && m_shapes.covers(expose->sequence);
     }
 
 private:
     xcb_window_t m_window = XCB_WINDOW_NONE;
-    uint16_t m_sequence = 0;
-    QRegion m_covered; // device pixels
-    bool m_passedInSeries = false;
+    // The toolkit reads the events in a thread of its own: a shape's exposures may come after the
+    // replies to later requests, so the shapes stay until newer ones push them out.
+    ShapesInFlight m_shapes;
 };
-
-QRegion scaledOutward(const QRegion &logical, qreal ratio)
-{
-    if (ratio == 1.0)
-        return logical;
-    QRegion scaled;
-    for (const QRect &r : logical)
-        scaled += DevicePixels::scaledOutward(r, ratio);
-    return scaled;
-}
 
 // YX-banded when each rectangle lies right of the one before in the same band (same top and height) or
 // in a band wholly below it; else unsorted.
@@ -133,17 +122,10 @@ xcb_connection_t *shapeConnection(QWindow *window, xcb_window_t &id, xcb_connect
     return hasShapeExtension(c) ? c : nullptr;
 }
 
-void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &rects,
-              const QRegion &paintedNext = {})
+// The rectangles in the window's device pixels. What lies outside the window does nothing, and what lies
+// far outside would wrap around X's 16-bit coordinates onto it: such parts are cut off.
+std::vector<xcb_rectangle_t> deviceRects(const std::vector<QRect> &rects, qreal ratio)
 {
-    xcb_window_t id = XCB_WINDOW_NONE;
-    xcb_connection_t *surface = nullptr;
-    xcb_connection_t *c = shapeConnection(window, id, surface);
-    if (!c)
-        return;
-    // The X window counts device pixels. What lies outside the window does nothing, and what lies far
-    // outside would wrap around X's 16-bit coordinates onto it: such parts are cut off.
-    const qreal ratio = window->devicePixelRatio();
     const QRect inside(0, 0, INT16_MAX, INT16_MAX);
     std::vector<xcb_rectangle_t> xrects;
     xrects.reserve(rects.size());
@@ -156,21 +138,35 @@ void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &
         xrects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), static_cast<uint16_t>(r.width()),
                           static_cast<uint16_t>(r.height())});
     }
+    return xrects;
+}
+
+unsigned int sendRects(xcb_connection_t *c, xcb_shape_op_t op, xcb_shape_kind_t kind, xcb_window_t id,
+                       const std::vector<QRect> &rects, qreal ratio)
+{
+    const std::vector<xcb_rectangle_t> xrects = deviceRects(rects, ratio);
     // Putting hundreds of pictures' rectangles in bands here cost more than the server saves; but when
     // they come in bands already (one picture's mask), saying so spares the server sorting them.
-    const xcb_void_cookie_t sent = xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, ordering(xrects), id, 0, 0,
-                                                        static_cast<uint32_t>(xrects.size()), xrects.data());
+    return xcb_shape_rectangles(c, op, kind, ordering(xrects), id, 0, 0, static_cast<uint32_t>(xrects.size()),
+                                xrects.data())
+        .sequence;
+}
+
+// covered: whether what the shape uncovers is all painted right after it (in paintedNext).
+void shapeSent(QWindow *window, xcb_connection_t *c, xcb_window_t id, bool surface, xcb_shape_kind_t kind,
+               unsigned int sequence, bool covered, bool paintedNext)
+{
     if (surface) {
         // The surface covers the window: the exposures go to it, and the picture follows on the same
         // connection, which the surface holds back while the server is behind.
         if (kind == XCB_SHAPE_SK_BOUNDING)
-            SurfaceShapes::boundingShapeSent(id, sent.sequence, scaledOutward(paintedNext, ratio));
-        if (paintedNext.isEmpty())
+            SurfaceShapes::boundingShapeSent(id, sequence, covered);
+        if (!paintedNext)
             xcb_flush(c);
         return;
     }
     if (kind == XCB_SHAPE_SK_BOUNDING)
-        ShapeExposures::of(window).expect(id, sent.sequence, scaledOutward(paintedNext, ratio));
+        ShapeExposures::of(window).expect(id, sequence, covered);
     // Only the bounding shape is costly for the server (it repaints what the shape uncovers).
     if (kind == XCB_SHAPE_SK_BOUNDING && !pendingSync.pending) {
         pendingSync.sequence = xcb_get_input_focus(c).sequence;
@@ -180,7 +176,7 @@ void setShape(QWindow *window, xcb_shape_kind_t kind, const std::vector<QRect> &
     // With a paint right behind it, the shape goes out with the paint's upload and the toolkit's round
     // trip before it: the server answers all of them (the exposure, the replies) in one go, and the
     // toolkit's event reader wakes once for them instead of once for each.
-    if (paintedNext.isEmpty())
+    if (!paintedNext)
         xcb_flush(c);
 }
 
@@ -231,12 +227,39 @@ bool compositingActive()
 
 void setInputShape(QWindow *window, const std::vector<QRect> &rects, const QRegion &paintedNext)
 {
-    setShape(window, XCB_SHAPE_SK_INPUT, rects, paintedNext);
+    xcb_window_t id = XCB_WINDOW_NONE;
+    xcb_connection_t *surface = nullptr;
+    xcb_connection_t *c = shapeConnection(window, id, surface);
+    if (!c)
+        return;
+    const unsigned int sequence =
+        sendRects(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, rects, window->devicePixelRatio());
+    shapeSent(window, c, id, surface, XCB_SHAPE_SK_INPUT, sequence, false, !paintedNext.isEmpty());
 }
 
-void setBoundingShape(QWindow *window, const std::vector<QRect> &rects, const QRegion &paintedNext)
+void setBoundingShape(QWindow *window, const std::vector<QRect> &before, const std::vector<QRect> &rects,
+                      const QRegion &paintedNext, const std::vector<std::size_t> &beforeEnds,
+                      const std::vector<std::size_t> &ends)
 {
-    setShape(window, XCB_SHAPE_SK_BOUNDING, rects, paintedNext);
+    xcb_window_t id = XCB_WINDOW_NONE;
+    xcb_connection_t *surface = nullptr;
+    xcb_connection_t *c = shapeConnection(window, id, surface);
+    if (!c)
+        return;
+    const qreal ratio = window->devicePixelRatio();
+    const ShapeChange change = ShapeChange::between(before, rects, beforeEnds, ends);
+    const bool covered = !paintedNext.isEmpty() && change.addedWithin(paintedNext, QRect(QPoint(), window->size()));
+    unsigned int sequence = 0;
+    if (covered && change.worthTwoSteps()) {
+        // What moved leaves the shape first, while few boxes stay visible around it; coming back it
+        // uncovers only what is painted next. Both go out with that paint, so the screen never shows
+        // the shape without them.
+        sendRects(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, change.kept, ratio);
+        sequence = sendRects(c, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, id, change.added, ratio);
+    } else {
+        sequence = sendRects(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, rects, ratio);
+    }
+    shapeSent(window, c, id, surface, XCB_SHAPE_SK_BOUNDING, sequence, covered, !paintedNext.isEmpty());
 }
 
 void clearShape(QWindow *window, xcb_shape_kind_t kind)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QRegion>
-
 #include <xcb/xcb.h>
 
 // Between the overlay shapes and the overlay surfaces: a window with a surface inside gets its shapes
@@ -12,7 +10,7 @@ namespace SurfaceShapes {
 // The connection for the shapes of top-level window topLevel: the surface's when one draws inside it,
 // else nullptr (the toolkit's connection is the one then).
 xcb_connection_t *connectionFor(xcb_window_t topLevel);
-// A bounding shape of topLevel went out as request sequence, and paintedNext (device pixels of
-// topLevel) is painted right after it.
-void boundingShapeSent(xcb_window_t topLevel, unsigned int sequence, const QRegion &paintedNext);
+// A bounding shape of topLevel went out as request sequence; covered: all it uncovers is painted right
+// after it.
+void boundingShapeSent(xcb_window_t topLevel, unsigned int sequence, bool covered);
 } // namespace SurfaceShapes

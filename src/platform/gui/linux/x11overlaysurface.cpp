@@ -1,6 +1,7 @@
 #include "platform/gui/overlaysurface.h"
 
 #include "platform/gui/devicepixels.h"
+#include "platform/gui/linux/shapesinflight.h"
 #include "platform/gui/linux/surfaceshapes.h"
 
 #include <QElapsedTimer>
@@ -125,11 +126,7 @@ public:
     xcb_window_t parent() const { return m_parent; }
     xcb_window_t window() const { return m_window; }
     void exposed(const xcb_expose_event_t &event);
-    void shapeSent(unsigned int sequence, const QRegion &paintedOnParent)
-    {
-        m_shapeSequence = static_cast<uint16_t>(sequence);
-        m_shapePainted = paintedOnParent.translated(-m_device.topLeft());
-    }
+    void shapeSent(unsigned int sequence, bool covered) { m_shapes.sent(sequence, covered); }
 
 private:
     xcb_connection_t *c() const { return m_channel->connection(); }
@@ -139,6 +136,7 @@ private:
     void dropBuffer();
     void sendShape();
     void askWhenRead(); // puts a request behind the newest picture
+    void replied(unsigned int sequence); // the reply to request sequence was read
     void forgetInFlight();
     // Where in the buffer a picture of bytes can go without touching one in flight.
     size_t placeFor(size_t bytes);
@@ -179,10 +177,7 @@ private:
     };
     std::vector<std::unique_ptr<Place>> m_places; // the painters hold on to their images' addresses
     QRegion m_exposed; // device pixels
-    // A bounding shape of the parent and what was painted right after it: the exposures it caused there
-    // are already covered.
-    uint16_t m_shapeSequence = 0;
-    QRegion m_shapePainted; // device pixels of this window
+    ShapesInFlight m_shapes; // the parent's bounding shapes
     QRegion m_covered;      // logical pixels
 };
 
@@ -400,6 +395,7 @@ bool X11OverlaySurface::ready()
         if (xcb_poll_for_reply(c(), newest.sequence, &reply, &error)) {
             std::free(reply);
             std::free(error);
+            replied(newest.sequence);
             m_inFlight.clear();
         } else if (newest.sent.elapsed() > ReplyGiveUpMs || m_channel->broken()) {
             forgetInFlight();
@@ -418,7 +414,15 @@ void X11OverlaySurface::waitUntilReady()
     xcb_generic_error_t *error = nullptr;
     std::free(xcb_wait_for_reply(c(), m_inFlight.back().sequence, &error));
     std::free(error);
+    replied(m_inFlight.back().sequence);
     m_inFlight.clear();
+}
+
+void X11OverlaySurface::replied(unsigned int sequence)
+{
+    // What came before the reply is all there: the last shape's exposures among it.
+    m_channel->readEvents(true);
+    m_shapes.answered(sequence);
 }
 
 void X11OverlaySurface::askWhenRead()
@@ -562,8 +566,10 @@ void X11OverlaySurface::releaseSpare()
 void X11OverlaySurface::exposed(const xcb_expose_event_t &event)
 {
     const QRect area(event.x, event.y, event.width, event.height);
-    if (event.sequence == m_shapeSequence && m_shapePainted.contains(area))
-        return; // uncovered by a shape with its picture right behind it
+    // Uncovered by a shape with its pictures right behind it. Which part an exposure names does not
+    // tell: past a few rectangles the server names their bounding box.
+    if (m_shapes.covers(event.sequence))
+        return;
     const bool first = m_exposed.isEmpty();
     m_exposed += area;
     if (first)
@@ -638,11 +644,11 @@ xcb_connection_t *connectionFor(xcb_window_t topLevel)
     return channel && channel->surfaceIn(topLevel) ? channel->connection() : nullptr;
 }
 
-void boundingShapeSent(xcb_window_t topLevel, unsigned int sequence, const QRegion &paintedNext)
+void boundingShapeSent(xcb_window_t topLevel, unsigned int sequence, bool covered)
 {
     if (const std::shared_ptr<SideChannel> channel = sideChannel.lock())
         if (X11OverlaySurface *surface = channel->surfaceIn(topLevel))
-            surface->shapeSent(sequence, paintedNext);
+            surface->shapeSent(sequence, covered);
 }
 
 } // namespace SurfaceShapes
