@@ -69,11 +69,16 @@ TEST_F(CompanionsTest, StartGuardStartsTheGuardFromBinDirAndStopGuardEndsIt)
     ASSERT_TRUE(WriteGuardExecutable(m_context.paths, BUILD_DIR));
     StartGuard(m_context);
     std::vector<ProcessId> guards;
-    ASSERT_TRUE(waitFor([&] { return (guards = FindProcessesByExecutable(GuardExecutable(m_context.paths))).size() == 1; }, 3s));
+    std::string commandLine;
+    // In the middle of its exec a process already names its new program but shows no arguments yet.
+    ASSERT_TRUE(waitFor([&] {
+        guards = FindProcessesByExecutable(GuardExecutable(m_context.paths));
+        commandLine = guards.size() == 1 ? FileBytes::read("/proc/" + std::to_string(guards.front()) + "/cmdline").value_or("") : "";
+        return !commandLine.empty();
+    }, 3s));
     const ProcessId guard = guards.front();
     EXPECT_NE(::getsid(static_cast<pid_t>(guard)), ::getsid(0)) << "it outlives the pet's session";
-    EXPECT_EQ(FileBytes::read("/proc/" + std::to_string(guard) + "/cmdline").value_or("").substr(GuardExecutable(m_context.paths).size() + 1),
-              std::string("--pet") + '\0' + std::to_string(::getpid()) + '\0')
+    EXPECT_EQ(commandLine, GuardExecutable(m_context.paths) + '\0' + "--pet" + '\0' + std::to_string(::getpid()) + '\0')
         << "it is told which process to watch";
 
     StopGuard(m_context);
