@@ -249,6 +249,10 @@ void setBoundingShape(QWindow *window, const std::vector<QRect> &before, const s
     const qreal ratio = window->devicePixelRatio();
     const ShapeChange change = ShapeChange::between(before, rects, beforeEnds, ends);
     const bool covered = !paintedNext.isEmpty() && change.addedWithin(paintedNext, QRect(QPoint(), window->size()));
+    // The surface would be told of what the shape uncovers, in an event a step, only to find it painted.
+    const bool quiet = surface && covered;
+    if (quiet)
+        SurfaceShapes::setExposuresWanted(id, false);
     unsigned int sequence = 0;
     if (covered && change.worthTwoSteps()) {
         // What moved leaves the shape first, while few boxes stay visible around it; coming back it
@@ -259,6 +263,8 @@ void setBoundingShape(QWindow *window, const std::vector<QRect> &before, const s
     } else {
         sequence = sendRects(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, rects, ratio);
     }
+    if (quiet)
+        SurfaceShapes::setExposuresWanted(id, true);
     shapeSent(window, c, id, surface, XCB_SHAPE_SK_BOUNDING, sequence, covered, !paintedNext.isEmpty());
 }
 

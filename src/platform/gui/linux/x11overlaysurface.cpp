@@ -127,6 +127,11 @@ public:
     xcb_window_t window() const { return m_window; }
     void exposed(const xcb_expose_event_t &event);
     void shapeSent(unsigned int sequence, bool covered) { m_shapes.sent(sequence, covered); }
+    void setExposuresWanted(bool wanted)
+    {
+        const uint32_t mask = wanted ? XCB_EVENT_MASK_EXPOSURE : 0;
+        xcb_change_window_attributes(c(), m_window, XCB_CW_EVENT_MASK, &mask);
+    }
 
 private:
     xcb_connection_t *c() const { return m_channel->connection(); }
@@ -649,6 +654,13 @@ void boundingShapeSent(xcb_window_t topLevel, unsigned int sequence, bool covere
     if (const std::shared_ptr<SideChannel> channel = sideChannel.lock())
         if (X11OverlaySurface *surface = channel->surfaceIn(topLevel))
             surface->shapeSent(sequence, covered);
+}
+
+void setExposuresWanted(xcb_window_t topLevel, bool wanted)
+{
+    if (const std::shared_ptr<SideChannel> channel = sideChannel.lock())
+        if (X11OverlaySurface *surface = channel->surfaceIn(topLevel))
+            surface->setExposuresWanted(wanted);
 }
 
 } // namespace SurfaceShapes
