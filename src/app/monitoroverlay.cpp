@@ -71,19 +71,28 @@ void MonitorOverlay::updateShape(const QRegion &paintedNext)
     if (!window || !m_view)
         return;
     std::vector<QRect> input, bounding;
-    m_model.opaqueAreas(InputTile, input, m_composited ? nullptr : &bounding);
+    std::vector<std::size_t> ends; // each picture's, so the next shape is compared by picture
+    m_model.opaqueAreas(InputTile, input, m_composited ? nullptr : &bounding, &ends);
     std::vector<QRect> &scene = m_composited ? input : bounding;
     // The scene's areas that lie on this monitor, in the window's pixels.
     std::vector<QRect> shape;
+    std::vector<std::size_t> shapeEnds;
     const QRect mine = rect();
-    for (const QRect &r : scene)
-        if (const QRect onMonitor = r.translated(-m_view->origin()).intersected(mine); !onMonitor.isEmpty())
+    std::size_t part = 0;
+    for (std::size_t i = 0; i < scene.size(); ++i) {
+        for (; !m_composited && part < ends.size() && ends[part] <= i; ++part)
+            shapeEnds.push_back(shape.size());
+        if (const QRect onMonitor = scene[i].translated(-m_view->origin()).intersected(mine); !onMonitor.isEmpty())
             shape.push_back(onMonitor);
+    }
+    for (; !m_composited && part < ends.size(); ++part)
+        shapeEnds.push_back(shape.size());
     if (shape == m_shape)
         return;
     if (m_composited)
         OverlayShape::setInputShape(window, shape, paintedNext);
     else
-        OverlayShape::setBoundingShape(window, m_shape, shape, paintedNext);
+        OverlayShape::setBoundingShape(window, m_shape, shape, paintedNext, m_shapeEnds, shapeEnds);
     m_shape = std::move(shape);
+    m_shapeEnds = std::move(shapeEnds);
 }

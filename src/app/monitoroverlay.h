@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <cstddef>
 #include <vector>
 
 
@@ -48,6 +49,7 @@ private:
     SceneView *m_view;
     bool m_composited = true;
     std::vector<QRect> m_shape; // the last one sent
+    std::vector<std::size_t> m_shapeEnds; // where each picture's rectangles end in m_shape
     StepAside m_rule;
     FullScreenWatch m_watch;
 };

@@ -157,10 +157,9 @@ void shapeSent(QWindow *window, xcb_connection_t *c, xcb_window_t id, bool surfa
                unsigned int sequence, bool covered, bool paintedNext)
 {
     if (surface) {
-        // The surface covers the window: the exposures go to it, and the picture follows on the same
-        // connection, which the surface holds back while the server is behind.
-        if (kind == XCB_SHAPE_SK_BOUNDING)
-            SurfaceShapes::boundingShapeSent(id, sequence, covered);
+        // The surface covers the window: the exposures go to it (none where the paint covers all the
+        // shape uncovers), and the picture follows on the same connection, which the surface holds back
+        // while the server is behind.
         if (!paintedNext)
             xcb_flush(c);
         return;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <deque>
 
-// Bounding shapes sent whose exposures may still be on their way, oldest first. The events of a
-// connection are read when the window next looks, often after the next shape went out, so each
+// Bounding shapes sent whose exposures may still be on their way, oldest first. The toolkit reads its
+// events in a thread of its own and hands them on later, often after the next shape went out, so each
 // exposure is matched with the shape request it answers by its sequence number (the low 16 bits the
 // event carries). When all that a shape uncovered was painted right after it, its exposures need
 // nothing more.

@@ -10,9 +10,6 @@ namespace SurfaceShapes {
 // The connection for the shapes of top-level window topLevel: the surface's when one draws inside it,
 // else nullptr (the toolkit's connection is the one then).
 xcb_connection_t *connectionFor(xcb_window_t topLevel);
-// A bounding shape of topLevel went out as request sequence; covered: all it uncovers is painted right
-// after it.
-void boundingShapeSent(xcb_window_t topLevel, unsigned int sequence, bool covered);
 // Whether the surface inside topLevel is told what it loses, from the next request on. Off around a
 // shape whose uncovered part is painted right after it: the server makes no exposures for it, and the
 // program reads none.

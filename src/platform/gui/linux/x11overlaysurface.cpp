@@ -1,7 +1,6 @@
 #include "platform/gui/overlaysurface.h"
 
 #include "platform/gui/devicepixels.h"
-#include "platform/gui/linux/shapesinflight.h"
 #include "platform/gui/linux/surfaceshapes.h"
 
 #include <QElapsedTimer>
@@ -126,7 +125,6 @@ public:
     xcb_window_t parent() const { return m_parent; }
     xcb_window_t window() const { return m_window; }
     void exposed(const xcb_expose_event_t &event);
-    void shapeSent(unsigned int sequence, bool covered) { m_shapes.sent(sequence, covered); }
     void setExposuresWanted(bool wanted)
     {
         const uint32_t mask = wanted ? XCB_EVENT_MASK_EXPOSURE : 0;
@@ -141,7 +139,6 @@ private:
     void dropBuffer();
     void sendShape();
     void askWhenRead(); // puts a request behind the newest picture
-    void replied(unsigned int sequence); // the reply to request sequence was read
     void forgetInFlight();
     // Where in the buffer a picture of bytes can go without touching one in flight.
     size_t placeFor(size_t bytes);
@@ -182,8 +179,7 @@ private:
     };
     std::vector<std::unique_ptr<Place>> m_places; // the painters hold on to their images' addresses
     QRegion m_exposed; // device pixels
-    ShapesInFlight m_shapes; // the parent's bounding shapes
-    QRegion m_covered;      // logical pixels
+    QRegion m_covered; // logical pixels
 };
 
 std::shared_ptr<SideChannel> SideChannel::get()
@@ -400,7 +396,6 @@ bool X11OverlaySurface::ready()
         if (xcb_poll_for_reply(c(), newest.sequence, &reply, &error)) {
             std::free(reply);
             std::free(error);
-            replied(newest.sequence);
             m_inFlight.clear();
         } else if (newest.sent.elapsed() > ReplyGiveUpMs || m_channel->broken()) {
             forgetInFlight();
@@ -419,15 +414,7 @@ void X11OverlaySurface::waitUntilReady()
     xcb_generic_error_t *error = nullptr;
     std::free(xcb_wait_for_reply(c(), m_inFlight.back().sequence, &error));
     std::free(error);
-    replied(m_inFlight.back().sequence);
     m_inFlight.clear();
-}
-
-void X11OverlaySurface::replied(unsigned int sequence)
-{
-    // What came before the reply is all there: the last shape's exposures among it.
-    m_channel->readEvents(true);
-    m_shapes.answered(sequence);
 }
 
 void X11OverlaySurface::askWhenRead()
@@ -570,11 +557,8 @@ void X11OverlaySurface::releaseSpare()
 
 void X11OverlaySurface::exposed(const xcb_expose_event_t &event)
 {
+    // A shape whose uncovered part is painted right behind it causes none (exposures are off for it).
     const QRect area(event.x, event.y, event.width, event.height);
-    // Uncovered by a shape with its pictures right behind it. Which part an exposure names does not
-    // tell: past a few rectangles the server names their bounding box.
-    if (m_shapes.covers(event.sequence))
-        return;
     const bool first = m_exposed.isEmpty();
     m_exposed += area;
     if (first)
@@ -647,13 +631,6 @@ xcb_connection_t *connectionFor(xcb_window_t topLevel)
 {
     const std::shared_ptr<SideChannel> channel = sideChannel.lock();
     return channel && channel->surfaceIn(topLevel) ? channel->connection() : nullptr;
-}
-
-void boundingShapeSent(xcb_window_t topLevel, unsigned int sequence, bool covered)
-{
-    if (const std::shared_ptr<SideChannel> channel = sideChannel.lock())
-        if (X11OverlaySurface *surface = channel->surfaceIn(topLevel))
-            surface->shapeSent(sequence, covered);
 }
 
 void setExposuresWanted(xcb_window_t topLevel, bool wanted)
