@@ -246,7 +246,9 @@ void setBoundingShape(QWindow *window, const std::vector<QRect> &before, const s
     if (!c)
         return;
     const qreal ratio = window->devicePixelRatio();
-    const ShapeChange change = ShapeChange::between(before, rects, beforeEnds, ends);
+    // Compared only where a paint follows: without one the shape goes whole, and its exposures are wanted.
+    const ShapeChange change =
+        paintedNext.isEmpty() ? ShapeChange() : ShapeChange::between(before, rects, beforeEnds, ends);
     const bool covered = !paintedNext.isEmpty() && change.addedWithin(paintedNext, QRect(QPoint(), window->size()));
     // The surface would be told of what the shape uncovers, in an event a step, only to find it painted.
     const bool quiet = surface && covered;
